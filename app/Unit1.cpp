@@ -1,0 +1,657 @@
+#include "Unit1.h"
+
+#include "Unit_dokum.h"
+#include "moduleform.h"
+#include "pagecontrol.h"
+#include "Unit_haslo.h"
+#include "Unit_oprogramie.h"
+#include "Unit_prakt.h"
+#include "Unit_rady.h"
+#include "Unit_slownik.h"
+#include "Unit_splashscreen.h"
+#include "Unit_testy.h"
+#include "Unit_testy_bledy.h"
+#include "Unit_wydawca.h"
+#include "appcontext.h"
+#include "applog.h"
+#include "dberror.h"
+#include "folders.h"
+#include "forms.h"
+#include "pagetemplates.h"
+#include "win1250.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace kolva {
+
+namespace {
+
+constexpr int kBannerHeight = 52;
+
+QToolButton *flatButton(const QString &name, const QString &icon, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(32, 32));
+    button->resize(41, 41);
+    return button;
+}
+
+QWidget *tabPage(const QString &name)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+QLabel *statusPanel(const QString &name, int width, Qt::Alignment alignment)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    if (width > 0)
+        label->setFixedWidth(width);
+    return label;
+}
+
+
+} // namespace
+
+TForm1::TForm1(AppContext &context, Forms *forms, QWidget *parent)
+    : QMainWindow(parent)
+    , m_context(context)
+    , m_forms(forms)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Arvelle"));
+    setWindowIcon(QIcon(QStringLiteral(":/art/kolva.png")));
+    setMinimumSize(800, 500);
+    resize(891, 700);
+    createControls();
+    createActions();
+    createMenu();
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    FormDestroy();
+}
+
+void TForm1::FormCreate()
+{
+    firstShow = true;
+    if (!CheckSingleInstance()) {
+        m_context.seams.messages->showMessage(tr("Ten program jest już uruchomiony!"));
+        firstShow = false;
+        return;
+    }
+    PrepareFolders();
+    presentationCounter = 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_overrideCursor = true;
+}
+
+bool TForm1::CheckSingleInstance()
+{
+    // The lock file lives in the user's private folder; a lock left by a crashed instance names a dead process and
+    // is taken over.
+    const QString folder = m_context.privateFolder;
+    if (folder.isEmpty()) {
+        qCWarning(lcApp) << "no private folder: running without the single-instance lock";
+        m_instanceLock = std::make_unique<QLockFile>(QString());
+        return true;
+    }
+    auto lock = std::make_unique<QLockFile>(folder + QStringLiteral("/semafor_kolva.lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_instanceLock = std::move(lock);
+    return true;
+}
+
+void TForm1::PrepareFolders()
+{
+    m_programFolder = m_context.programFolder;
+    if (!m_context.privateFolder.isEmpty()) {
+        m_workingFolder = m_context.privateFolder + QStringLiteral("/kolva/");
+        QDir().mkdir(m_workingFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    m_documentsFolder = userDocumentsFolder();
+}
+
+void TForm1::createControls()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel2 = new QWidget(central);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(kBannerHeight);
+    Panel2->installEventFilter(this);
+    Image1 = new QLabel(Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/art/banner.png")));
+    Label2 = new QLabel(tr("Otwarte okna:"), Panel2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setStyleSheet(QStringLiteral("color: white;"));
+    Label2->move(8, 7);
+    Label2->adjustSize();
+    cbOtwarteOkna = new QComboBox(Panel2);
+    cbOtwarteOkna->setObjectName(QStringLiteral("cbOtwarteOkna"));
+    cbOtwarteOkna->setGeometry(8, 22, 193, 21);
+    cbOtwarteOkna->setMaxVisibleItems(32);
+    cbOtwarteOkna->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1 = flatButton(QStringLiteral("SpeedButton1"), QStringLiteral(":/art/btn_minimalizuj.png"), Panel2);
+    SpeedButton1->move(205, 6);
+    SpeedButton2 = flatButton(QStringLiteral("SpeedButton2"), QStringLiteral(":/art/btn_zamknij.png"), Panel2);
+    SpeedButton2->move(249, 6);
+    btnSzukaj = flatButton(QStringLiteral("btnSzukaj"), QStringLiteral(":/art/btn_szukaj.png"), Panel2);
+    btnSzukaj->setToolTip(tr("Szukaj w module"));
+    btnStronaGlowna = flatButton(QStringLiteral("btnStronaGlowna"), QStringLiteral(":/art/btn_strona.png"), Panel2);
+    btnStronaGlowna->setToolTip(tr("Strona główna"));
+    layout->addWidget(Panel2);
+    layout->addSpacing(4); // Bevel1
+
+    PageControl1 = new PageControl(central);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tsRozwiazania = tabPage(QStringLiteral("tsRozwiazania"));
+    tsWskazowki = tabPage(QStringLiteral("tsWskazowki"));
+    tsDokumenty = tabPage(QStringLiteral("tsDokumenty"));
+    tsTesty = tabPage(QStringLiteral("tsTesty"));
+    tsStronaGlowna = tabPage(QStringLiteral("tsStronaGlowna"));
+    PageControl1->addTab(tsRozwiazania, QIcon(QStringLiteral(":/art/tab_definicje.png")), tr("Definicje i przykłady"));
+    PageControl1->addTab(tsWskazowki, QIcon(QStringLiteral(":/art/tab_wskazowki.png")), tr("Wskazówki i porady"));
+    PageControl1->addTab(tsDokumenty, QIcon(QStringLiteral(":/art/tab_dokumenty.png")), tr("Dokumenty"));
+    PageControl1->addTab(tsTesty, QIcon(QStringLiteral(":/art/tab_testy.png")), tr("Testy sprawdzające"));
+    PageControl1->addTab(tsStronaGlowna, QIcon(QStringLiteral(":/art/tab_strona.png")), tr("Strona główna"));
+    connect(PageControl1, &PageControl::currentChanged, this, [this](int) {
+        // The page-shown handlers: the module's radio action follows the page.
+        QWidget *page = PageControl1->currentWidget();
+        QAction *action = page == tsRozwiazania ? aPraktRozwiazania
+                          : page == tsWskazowki ? aWskazowkiRady
+                          : page == tsDokumenty ? aDokumenty
+                          : page == tsTesty     ? aTesty
+                                                : aStronaGlowna;
+        if (action)
+            action->setChecked(true);
+        if (!m_settingPage)
+            PageControl1Change();
+    });
+
+    Panel1 = new QFrame(tsStronaGlowna);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel1->installEventFilter(this);
+    tsStronaGlowna->layout()->addWidget(Panel1);
+    WB = new QWebEngineView(Panel1);
+    WB->setObjectName(QStringLiteral("WB"));
+    WB->setContextMenuPolicy(Qt::NoContextMenu);
+    // The page declares "win-1250", a label the web engine does not know; the fallback encoding makes it read the
+    // file as windows-1250 all the same.
+    WB->settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
+    connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        qCInfo(lcStartup) << "home page loaded" << ok;
+        emit homePageLoaded(ok);
+    });
+    layout->addWidget(PageControl1, 1);
+    setCentralWidget(central);
+
+    statusData = statusPanel(QStringLiteral("Data"), 80, Qt::AlignHCenter);
+    statusModul = statusPanel(QStringLiteral("Moduł"), 200, Qt::AlignHCenter);
+    statusInfo = statusPanel(QStringLiteral("Info"), 0, Qt::AlignLeft);
+    statusInfo->setMinimumWidth(150);
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    statusBar()->setSizeGripEnabled(true);
+    statusBar()->addWidget(statusData);
+    statusBar()->addWidget(statusModul);
+    statusBar()->addWidget(statusInfo, 1);
+
+    timer_OnStart = new QTimer(this);
+    timer_OnStart->setObjectName(QStringLiteral("timer_OnStart"));
+    timer_OnStart->setInterval(50);
+    connect(timer_OnStart, &QTimer::timeout, this, &TForm1::timer_OnStartTimerTimer);
+    timer_FocusNaModulDokumenty = new QTimer(this);
+    timer_FocusNaModulDokumenty->setObjectName(QStringLiteral("timer_FocusNaModulDokumenty"));
+    timer_FocusNaModulDokumenty->setInterval(200);
+}
+
+void TForm1::createActions()
+{
+    auto make = [this](QAction *&action, const char *name, const QString &caption, const QString &hint) {
+        action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(hint.isEmpty() ? caption : hint);
+        action->setStatusTip(hint);
+    };
+    make(aPraktRozwiazania, "aPraktRozwiazania", tr("Definicje i przykłady"), {});
+    make(aWskazowkiRady, "aWskazowkiRady", tr("Wskazówki i porady"), {});
+    make(aDokumenty, "aDokumenty", tr("Dokumenty"), {});
+    make(aTesty, "aTesty", tr("Testy sprawdzające"), {});
+    make(aSzukaj, "aSzukaj", tr("Szukaj"), tr("Szukaj w module"));
+    make(aStronaGlowna, "aStronaGlowna", tr("Strona główna"), tr("Strona główna"));
+    make(aHaslo, "aHaslo", tr("Hasło"), {});
+    make(aUsunHaslo, "aUsunHaslo", tr("Usuń hasło"), {});
+    make(aZmienHaslo, "aZmienHaslo", tr("Zmień hasło"), {});
+    make(aOProgramie, "aOProgramie", tr("O programie"), {});
+    make(aWydawca, "aWydawca", tr("Wydawca"), {});
+    make(aInstrukcja, "aInstrukcja", tr("Instrukcja"), {});
+    make(aWyjscie, "aWyjscie", tr("Wyjście"), {});
+    make(aOknaMinimalizuj, "aOknaMinimalizuj", QString(), tr("Minimalizuj wszystkie okna"));
+    make(aOknaZamknij, "aOknaZamknij", QString(), tr("Zamknij wszystkie okna"));
+    aInstrukcja->setShortcut(QKeySequence(Qt::Key_F1));
+    aOknaMinimalizuj->setShortcuts({QKeySequence(Qt::Key_Space)});
+    aOknaMinimalizuj->setIcon(QIcon(QStringLiteral(":/art/btn_minimalizuj.png")));
+    aOknaZamknij->setIcon(QIcon(QStringLiteral(":/art/btn_zamknij.png")));
+    for (QAction *action : {aInstrukcja, aOknaMinimalizuj})
+        addAction(action);
+
+    m_group1 = new QActionGroup(this);
+    m_group1->setExclusive(true);
+    for (QAction *action : {aPraktRozwiazania, aWskazowkiRady, aDokumenty, aTesty, aStronaGlowna}) {
+        action->setCheckable(true);
+        m_group1->addAction(action);
+    }
+
+    connect(aPraktRozwiazania, &QAction::triggered, this, [this] { showPage(tsRozwiazania); PageControl1Change(); });
+    connect(aWskazowkiRady, &QAction::triggered, this, [this] { showPage(tsWskazowki); PageControl1Change(); });
+    connect(aDokumenty, &QAction::triggered, this, [this] { showPage(tsDokumenty); PageControl1Change(); });
+    connect(aTesty, &QAction::triggered, this, [this] { showPage(tsTesty); PageControl1Change(); });
+    connect(aStronaGlowna, &QAction::triggered, this, &TForm1::aStronaGlownaExecute);
+    connect(aOProgramie, &QAction::triggered, this, &TForm1::aOProgramieExecute);
+    connect(aWydawca, &QAction::triggered, this, &TForm1::aWydawcaExecute);
+    connect(aWyjscie, &QAction::triggered, this, &TForm1::aWyjscieExecute);
+    connect(aOknaMinimalizuj, &QAction::triggered, this, &TForm1::MinimizeAllPresentations);
+    connect(aOknaZamknij, &QAction::triggered, this, &TForm1::CloseAllPresentations);
+
+    SpeedButton1->setDefaultAction(aOknaMinimalizuj);
+    SpeedButton2->setDefaultAction(aOknaZamknij);
+    connect(btnStronaGlowna, &QToolButton::clicked, this, &TForm1::aStronaGlownaExecute);
+}
+
+void TForm1::createMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu *modules = bar->addMenu(tr("Moduły"));
+    modules->addActions({aPraktRozwiazania, aWskazowkiRady, aDokumenty, aTesty});
+    modules->addSeparator();
+    modules->addActions({aSzukaj, aStronaGlowna});
+    modules->addSeparator();
+    modules->addAction(aWyjscie);
+    QMenu *windows = bar->addMenu(tr("Okna"));
+    QAction *minimise = windows->addAction(tr("Minimalizuj"));
+    QAction *closeAll = windows->addAction(tr("Zamknij"));
+    // The items carry their own captions but follow their actions.
+    for (auto [item, action] : {std::pair{minimise, aOknaMinimalizuj}, std::pair{closeAll, aOknaZamknij}}) {
+        item->setIcon(action->icon());
+        item->setShortcut(action->shortcut());
+        item->setShortcutContext(Qt::WidgetShortcut);
+        item->setEnabled(action->isEnabled());
+        connect(item, &QAction::triggered, action, &QAction::trigger);
+        connect(action, &QAction::enabledChanged, item, &QAction::setEnabled);
+    }
+    QMenu *options = bar->addMenu(tr("Opcje"));
+    options->addActions({aHaslo, aUsunHaslo, aZmienHaslo});
+    QMenu *help = bar->addMenu(tr("Pomoc"));
+    help->addActions({aOProgramie, aWydawca, aInstrukcja});
+}
+
+void TForm1::layoutBanner()
+{
+    Image1->setGeometry(0, 0, Panel2->width(), Panel2->height());
+    btnStronaGlowna->move(Panel2->width() - 4 - 41, 6);
+    btnSzukaj->move(Panel2->width() - 4 - 41 - 44, 6);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == Panel2)
+            layoutBanner();
+        else if (watched == Panel1)
+            Panel1Resize();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (firstShow && !m_shown) {
+        m_shown = true;
+        FormShow();
+        // The first activation follows once the window is on screen; a queued call keeps the order even where the
+        // platform sends no activation (a minimised start, an offscreen run).
+        QTimer::singleShot(0, this, &TForm1::FormActivate);
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+void TForm1::FormShow()
+{
+    if (!firstShow)
+        return;
+    LoadSettings();
+    EnableActions(false);
+    openDatabase();
+    if (m_forms) {
+        const std::pair<QWidget *, ModuleForm *> hosts[] = {{tsRozwiazania, m_forms->Form_PRAKT},
+                                                            {tsWskazowki, m_forms->Form_RADY},
+                                                            {tsTesty, m_forms->Form_TESTY},
+                                                            {tsDokumenty, m_forms->Form_DOKUM}};
+        for (const auto &[page, module] : hosts) {
+            if (module)
+                page->layout()->addWidget(module->Panel00);
+        }
+    }
+    PageControl1->setTabVisible(PageControl1->indexOf(tsStronaGlowna), false);
+    PageControl1->hide();
+}
+
+void TForm1::openDatabase()
+{
+    FbDatabase::Params params;
+    params.location = m_context.config.resolvedDatabaseLocation(m_programFolder);
+    params.userName = QStringLiteral("sysdba");
+    params.password = m_context.config.databasePassword;
+    params.charset = QStringLiteral("WIN1250");
+    params.dialect = 3;
+    try {
+        IBDatabase1.open(params);
+    } catch (const DbError &e) {
+        m_context.seams.messages->showMessage(tr("Błąd otwarcia bazy danych:\n") + e.message());
+    }
+}
+
+void TForm1::FormActivate()
+{
+    if (!firstShow)
+        return;
+    firstShow = false;
+    switch (startWindowState) {
+    case 1:
+        showMinimized();
+        break;
+    case 2:
+        showMaximized();
+        break;
+    default:
+        break;
+    }
+    QApplication::processEvents();
+    qCInfo(lcStartup) << "main window shown";
+    if (m_forms) {
+        for (ModuleForm *module : std::initializer_list<ModuleForm *>{m_forms->Form_PRAKT, m_forms->Form_RADY,
+                                                                       m_forms->Form_DOKUM, m_forms->Form_TESTY}) {
+            if (module)
+                module->ModuleStart();
+        }
+    }
+    showPage(tsStronaGlowna);
+    ShowStatus(QString());
+    PageControl1->show();
+    Panel1Resize();
+    timer_OnStart->start();
+}
+
+void TForm1::timer_OnStartTimerTimer()
+{
+    timer_OnStart->stop();
+    m_context.seams.clock->pause(m_context.config.startupPauseMs);
+    if (m_forms && m_forms->Form_SplashScreen)
+        m_forms->Form_SplashScreen->close();
+    const bool granted = !m_forms || !m_forms->Form_Haslo || m_forms->Form_Haslo->CheckAccessPassword();
+    if (granted) {
+        BuildHomePage();
+        showPage(tsStronaGlowna);
+        PageControl1Change();
+        EnableActions(true);
+        UpdateWindowActions();
+    } else {
+        m_askOnClose = false;
+        close();
+    }
+    if (m_overrideCursor) {
+        QApplication::restoreOverrideCursor();
+        m_overrideCursor = false;
+    }
+    m_startupDone = true;
+    emit startupFinished(granted);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+bool TForm1::FormCloseQuery()
+{
+    if (!m_askOnClose)
+        return true;
+    CloseAllPresentations();
+    if (m_forms) {
+        if (m_forms->Form_Slownik)
+            m_forms->Form_Slownik->close();
+        if (m_forms->Form_TESTY_Bledy)
+            m_forms->Form_TESTY_Bledy->close();
+    }
+    return m_context.seams.messages->ask(tr("Czy chcesz na pewno zakończyć pracę z programem?"),
+                                         tr("Zamknięcie programu"));
+}
+
+void TForm1::FormClose()
+{
+    if (m_forms) {
+        for (ModuleForm *module : std::initializer_list<ModuleForm *>{m_forms->Form_PRAKT, m_forms->Form_RADY,
+                                                                       m_forms->Form_DOKUM, m_forms->Form_TESTY}) {
+            if (module)
+                module->ModuleStop();
+        }
+    }
+    SaveSettings();
+    IBDatabase1.close();
+    m_closed = true;
+}
+
+void TForm1::FormDestroy()
+{
+    if (passedInstanceCheck() && !m_workingFolder.isEmpty())
+        DeleteFolderTree(m_workingFolder);
+    if (m_overrideCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+void TForm1::releaseModulePanels()
+{
+    if (!m_forms)
+        return;
+    for (ModuleForm *module : std::initializer_list<ModuleForm *>{m_forms->Form_PRAKT, m_forms->Form_RADY,
+                                                                   m_forms->Form_DOKUM, m_forms->Form_TESTY}) {
+        if (module && module->Panel00->parent() != module)
+            module->Panel00->setParent(module);
+    }
+}
+
+void TForm1::LoadSettings()
+{
+    // Without a settings file: at 10,10 with the work area's size less 20 pixels each way, in the normal state.
+    QRect area(0, 0, 1024, 768);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    setGeometry(area.left() + 10, area.top() + 10, area.width() - 20, area.height() - 20);
+    startWindowState = 0;
+}
+
+void TForm1::SaveSettings() {}
+
+void TForm1::EnableActions(bool on)
+{
+    btnStronaGlowna->setEnabled(on);
+    for (QAction *action : {aPraktRozwiazania, aWskazowkiRady, aDokumenty, aTesty, aSzukaj, aStronaGlowna, aHaslo,
+                            aUsunHaslo, aZmienHaslo, aOProgramie, aWydawca, aInstrukcja, aWyjscie, aOknaMinimalizuj,
+                            aOknaZamknij})
+        action->setEnabled(on);
+}
+
+void TForm1::UpdateWindowActions()
+{
+    const bool anyWindow = false; // presentation windows come with the link commands
+    cbOtwarteOkna->setEnabled(anyWindow);
+    aOknaMinimalizuj->setEnabled(anyWindow);
+    aOknaZamknij->setEnabled(anyWindow);
+    const int page = PageControl1->currentIndex();
+    const bool searchable = page == 0 || page == 1;
+    aSzukaj->setEnabled(searchable);
+    btnSzukaj->setVisible(searchable);
+}
+
+void TForm1::ShowStatus(const QString &info)
+{
+    statusData->setText(QLocale::system().toString(m_context.seams.clock->now().date(), QLocale::ShortFormat));
+    statusModul->setText(PageControl1->tabText(PageControl1->currentIndex()));
+    statusInfo->setText(info);
+}
+
+void TForm1::showPage(QWidget *page)
+{
+    m_settingPage = true;
+    PageControl1->setCurrentWidget(page);
+    m_settingPage = false;
+}
+
+void TForm1::PageControl1Change()
+{
+    UpdateWindowActions();
+    ShowStatus(statusInfo->text());
+    QWidget *page = PageControl1->currentWidget();
+    if (page == tsStronaGlowna) {
+        if (isActiveWindow())
+            WB->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!m_forms)
+        return;
+    ModuleForm *module = page == tsRozwiazania ? static_cast<ModuleForm *>(m_forms->Form_PRAKT)
+                         : page == tsWskazowki ? static_cast<ModuleForm *>(m_forms->Form_RADY)
+                         : page == tsDokumenty ? static_cast<ModuleForm *>(m_forms->Form_DOKUM)
+                                               : static_cast<ModuleForm *>(m_forms->Form_TESTY);
+    if (module && module->TreeView1->isVisible())
+        module->TreeView1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::RunLinkCommand(const QString &command)
+{
+    qCInfo(lcApp) << "link command not handled yet:" << command;
+}
+
+void TForm1::CloseAllPresentations()
+{
+    UpdateWindowActions();
+}
+
+void TForm1::MinimizeAllPresentations() {}
+
+void TForm1::BuildHomePage()
+{
+    if (m_workingFolder.isEmpty()) {
+        qCWarning(lcApp) << "no working folder: the home page is not shown";
+        return;
+    }
+    const QString path = m_workingFolder + QStringLiteral("sg.html");
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(toWin1250(JoinLines(SplitLines(LoadTemplate(1003)))));
+        if (!file.commit())
+            qCWarning(lcApp) << "cannot write the home page";
+    }
+    ExtractResourceFile(QStringLiteral("PNG_SG00"), QStringLiteral("SG_PlytaCD.png"));
+    ExtractResourceFile(QStringLiteral("PNG_SG01"), QStringLiteral("SG_TytulProgramu01.png"));
+    ExtractResourceFile(QStringLiteral("PNG_SG02"), QStringLiteral("SG_TytulProgramu02.png"));
+    ExtractResourceFile(QStringLiteral("PNG_SG03"), QStringLiteral("SG_TytulProgramu03.png"));
+    ExtractResourceFile(QStringLiteral("PNG_SG04"), QStringLiteral("SG_VerlagHalbrick.png"));
+    WB->load(QUrl::fromLocalFile(path));
+}
+
+void TForm1::ExtractResourceFile(const QString &resourceName, const QString &fileName)
+{
+    QFile resource(QStringLiteral(":/rcdata/") + resourceName);
+    if (!resource.open(QIODevice::ReadOnly))
+        return;
+    QSaveFile file(m_workingFolder + fileName);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(resource.readAll());
+        file.commit();
+    }
+}
+
+void TForm1::Panel1Resize()
+{
+    WB->setGeometry(-2, -2, Panel1->width() + 2, Panel1->height() + 2);
+}
+
+void TForm1::aStronaGlownaExecute()
+{
+    showPage(tsStronaGlowna);
+    PageControl1Change();
+    QApplication::processEvents();
+}
+
+void TForm1::aOProgramieExecute()
+{
+    if (m_forms && m_forms->Form_OProgramie)
+        m_forms->Form_OProgramie->exec();
+}
+
+void TForm1::aWydawcaExecute()
+{
+    if (m_forms && m_forms->Form_Wydawca)
+        m_forms->Form_Wydawca->exec();
+}
+
+void TForm1::aWyjscieExecute()
+{
+    close();
+}
+
+} // namespace kolva

@@ -1,0 +1,155 @@
+#pragma once
+
+#include "fbdatabase.h"
+#include "shell.h"
+
+#include <QLockFile>
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QTimer;
+class QToolButton;
+class QWebEngineView;
+
+namespace kolva {
+
+struct AppContext;
+struct Forms;
+class PageControl;
+
+// The main window: owns the database connection, the folders and the working folder, hosts the module views in its
+// tabs and runs start-up and shut-down.
+class TForm1 : public QMainWindow, public Shell
+{
+    Q_OBJECT
+public:
+    TForm1(AppContext &context, Forms *forms, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Shell
+    FbDatabase *database() override { return &IBDatabase1; }
+    QString programFolder() const override { return m_programFolder; }
+    QString workingFolder() const override { return m_workingFolder; }
+    QString documentsFolder() const override { return m_documentsFolder; }
+    void ShowStatus(const QString &info) override;
+    void RunLinkCommand(const QString &command) override;
+
+    bool passedInstanceCheck() const { return m_instanceLock != nullptr; }
+    bool startupDone() const { return m_startupDone; }
+    bool firstShow = false;
+    int startWindowState = 0; // 0 normal, 1 minimised, 2 maximised
+    int presentationCounter = 0;
+
+    // Controls, named as the product names them.
+    QWidget *Panel2 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *cbOtwarteOkna = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *btnSzukaj = nullptr;
+    QToolButton *btnStronaGlowna = nullptr;
+    PageControl *PageControl1 = nullptr;
+    QWidget *tsRozwiazania = nullptr;
+    QWidget *tsWskazowki = nullptr;
+    QWidget *tsDokumenty = nullptr;
+    QWidget *tsTesty = nullptr;
+    QWidget *tsStronaGlowna = nullptr;
+    QFrame *Panel1 = nullptr;
+    QWebEngineView *WB = nullptr;
+    QLabel *statusData = nullptr;
+    QLabel *statusModul = nullptr;
+    QLabel *statusInfo = nullptr;
+    QTimer *timer_OnStart = nullptr;
+    QTimer *timer_FocusNaModulDokumenty = nullptr;
+
+    QAction *aPraktRozwiazania = nullptr;
+    QAction *aWskazowkiRady = nullptr;
+    QAction *aDokumenty = nullptr;
+    QAction *aTesty = nullptr;
+    QAction *aSzukaj = nullptr;
+    QAction *aStronaGlowna = nullptr;
+    QAction *aHaslo = nullptr;
+    QAction *aUsunHaslo = nullptr;
+    QAction *aZmienHaslo = nullptr;
+    QAction *aOProgramie = nullptr;
+    QAction *aWydawca = nullptr;
+    QAction *aInstrukcja = nullptr;
+    QAction *aWyjscie = nullptr;
+    QAction *aOknaMinimalizuj = nullptr;
+    QAction *aOknaZamknij = nullptr;
+
+    FbDatabase IBDatabase1;
+
+    // Start-up and shut-down steps.
+    void FormShow();
+    void FormActivate();
+    void timer_OnStartTimerTimer();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+
+    void LoadSettings();
+    void SaveSettings();
+    void EnableActions(bool on);
+    void UpdateWindowActions();
+    void PageControl1Change();
+    void CloseAllPresentations();
+    void MinimizeAllPresentations();
+    void BuildHomePage();
+    void ExtractResourceFile(const QString &resourceName, const QString &fileName);
+    void Panel1Resize();
+
+    void aStronaGlownaExecute();
+    void aOProgramieExecute();
+    void aWydawcaExecute();
+    void aWyjscieExecute();
+
+    // Hands the module panels back to their module windows before this window goes away.
+    void releaseModulePanels();
+
+signals:
+    // The home page finished loading (true) or failed (false).
+    void homePageLoaded(bool ok);
+    // The start-up timer has run; granted tells whether the access password let the program start.
+    void startupFinished(bool granted);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    bool CheckSingleInstance();
+    void PrepareFolders();
+    void createControls();
+    void createActions();
+    void createMenu();
+    void layoutBanner();
+    void openDatabase();
+    void showPage(QWidget *page);
+
+    AppContext &m_context;
+    Forms *m_forms;
+    std::unique_ptr<QLockFile> m_instanceLock;
+    QString m_programFolder;
+    QString m_workingFolder;
+    QString m_documentsFolder;
+    QActionGroup *m_group1 = nullptr;
+    bool m_askOnClose = true;
+    bool m_closed = false;
+    bool m_shown = false;
+    bool m_startupDone = false;
+    bool m_settingPage = false;
+    bool m_overrideCursor = false;
+};
+
+} // namespace kolva

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace kolva {
+
+// Everything that meets the user or the outside world goes through one of these, so tests can answer and observe.
+
+class MessageSeam
+{
+public:
+    virtual ~MessageSeam() = default;
+    // A plain message box: the text, an OK button, caption "KOLVA".
+    virtual void showMessage(const QString &text) = 0;
+    // A Yes/No question with the question icon, owned by the main window; true only for Yes.
+    virtual bool ask(const QString &text, const QString &title) = 0;
+};
+
+class ClockSeam
+{
+public:
+    virtual ~ClockSeam() = default;
+    virtual QDateTime now() const = 0;
+    // Blocks the GUI thread for the given time.
+    virtual void pause(int milliseconds) = 0;
+};
+
+class RandomSeam
+{
+public:
+    virtual ~RandomSeam() = default;
+    // Uniform in [0, bound).
+    virtual int below(int bound) = 0;
+};
+
+class ShellSeam
+{
+public:
+    virtual ~ShellSeam() = default;
+    // Opens a file or an address with the desktop's default program; false when that failed.
+    virtual bool open(const QString &target) = 0;
+};
+
+struct Seams
+{
+    MessageSeam *messages = nullptr;
+    ClockSeam *clock = nullptr;
+    RandomSeam *random = nullptr;
+    ShellSeam *shell = nullptr;
+};
+
+} // namespace kolva

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace kolva {
+
+class FbDatabase;
+
+// What the module windows and the other windows ask of the main window.
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    virtual FbDatabase *database() = 0;
+    virtual QString programFolder() const = 0;
+    virtual QString workingFolder() const = 0;
+    virtual QString documentsFolder() const = 0;
+    virtual void ShowStatus(const QString &info) = 0;
+    virtual void RunLinkCommand(const QString &command) = 0;
+};
+
+} // namespace kolva

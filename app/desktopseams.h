@@ -1,0 +1,46 @@
+#pragma once
+
+#include "seams.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QWidget>
+
+namespace kolva {
+
+// The real seams: message boxes, the system clock, a randomly seeded generator, the desktop's "open".
+class DesktopMessages : public MessageSeam
+{
+public:
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    void showMessage(const QString &text) override;
+    bool ask(const QString &text, const QString &title) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+class DesktopClock : public ClockSeam
+{
+public:
+    QDateTime now() const override;
+    void pause(int milliseconds) override;
+};
+
+class DesktopRandom : public RandomSeam
+{
+public:
+    DesktopRandom();
+    int below(int bound) override;
+
+private:
+    QRandomGenerator m_generator;
+};
+
+class DesktopShell : public ShellSeam
+{
+public:
+    bool open(const QString &target) override;
+};
+
+} // namespace kolva

@@ -1,0 +1,68 @@
+#include "folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kolva {
+
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString privateFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+
+    const QString fallback = QDir::tempPath() + QStringLiteral("/kolva-%1").arg(::getuid());
+    const QByteArray native = QFile::encodeName(fallback);
+    ::mkdir(native.constData(), S_IRWXU); // may exist already; checked below
+    return isPrivateFolder(fallback) ? fallback : QString();
+}
+
+void DeleteFolderTree(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(folder));
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        ::unlink(native.constData());
+        return;
+    }
+    if ((st.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(native.constData(), st.st_mode | S_IRWXU);
+    const QDir dir(folder);
+    const auto entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        const QString path = dir.filePath(entry);
+        const QByteArray entryNative = QFile::encodeName(path);
+        struct stat est;
+        if (::lstat(entryNative.constData(), &est) != 0)
+            continue;
+        if (S_ISDIR(est.st_mode))
+            DeleteFolderTree(path);
+        else
+            ::unlink(entryNative.constData());
+    }
+    ::rmdir(native.constData());
+}
+
+QString userDocumentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return folder + QLatin1Char('/');
+}
+
+} // namespace kolva

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace kolva {
+
+// The user's private folder for the instance lock and the working folder: $XDG_RUNTIME_DIR when it is the user's
+// own with mode 0700, otherwise "kolva-<uid>" in the temporary folder, created with mode 0700 and checked to be a
+// real folder owned by the user. Empty when no safe folder can be had.
+QString privateFolder();
+
+// True when path is a folder (not a link) owned by the current user and closed to everyone else.
+bool isPrivateFolder(const QString &path);
+
+// Removes a folder and everything in it. Symbolic links are removed themselves, never followed; write-protected
+// entries are made writable first. Failures are ignored.
+void DeleteFolderTree(const QString &folder);
+
+// The user's documents folder, ending in "/".
+QString userDocumentsFolder();
+
+} // namespace kolva

@@ -1,0 +1,52 @@
+#include "Unit1.h"
+#include "appcontext.h"
+#include "desktopseams.h"
+#include "folders.h"
+#include "program.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+
+int main(int argc, char *argv[])
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KOLVA"));
+    QApplication::setDesktopFileName(QStringLiteral("kolva"));
+
+    QCommandLineParser parser;
+    QCommandLineOption folderOption(QStringLiteral("program-folder"),
+                                    QStringLiteral("Folder with dane/ and kolva.conf (default: the program's folder)."),
+                                    QStringLiteral("folder"));
+    parser.addOption(folderOption);
+    parser.addHelpOption();
+    parser.process(app);
+
+    kolva::AppContext context;
+    QString folder = parser.isSet(folderOption) ? parser.value(folderOption) : qEnvironmentVariable("KOLVA_PROGRAM_FOLDER");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath();
+    context.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+    context.privateFolder = kolva::privateFolder();
+    context.config = kolva::Config::load(context.programFolder);
+
+    kolva::DesktopMessages messages;
+    kolva::DesktopClock clock;
+    kolva::DesktopRandom random;
+    kolva::DesktopShell shell;
+    context.seams = {&messages, &clock, &random, &shell};
+
+    try {
+        kolva::Program program(context);
+        if (!program.shouldRun())
+            return 0;
+        messages.setOwner(program.forms().Form1);
+        program.forms().Form1->show();
+        return app.exec();
+    } catch (const std::exception &e) {
+        QMessageBox::critical(nullptr, QStringLiteral("KOLVA"), QString::fromUtf8(e.what()));
+        return 1;
+    }
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+namespace kolva {
+
+// Column types of the content schema, as the query components declare them.
+enum class FieldType { Integer, VarChar, Char, TextBlob, BinaryBlob, Other };
+
+struct FieldDef
+{
+    QString name;
+    FieldType type = FieldType::Integer;
+    int size = 0; // characters, for VarChar and Char
+};
+
+QString describeFieldType(FieldType type, int size);
+
+// One connection and one read-only transaction over the Firebird client library. The transaction starts with the
+// first query that opens and ends, rolled back, when the connection closes: nothing is ever written.
+class FbDatabase
+{
+public:
+    struct Params
+    {
+        QString location;  // a local file (embedded engine) or host:path (a server)
+        QString userName;
+        QString password;  // never logged, never part of an error message
+        QString charset;
+        int dialect = 3;
+    };
+
+    FbDatabase();
+    ~FbDatabase();
+    FbDatabase(const FbDatabase &) = delete;
+    FbDatabase &operator=(const FbDatabase &) = delete;
+
+    void open(const Params &params); // throws DbError
+    void close();
+    bool isOpen() const;
+
+    // For the query components.
+    struct Handles;
+    Handles &handles();
+    void ensureTransaction(); // throws DbError
+    unsigned short dialect() const;
+
+private:
+    std::unique_ptr<Handles> m_handles;
+    unsigned short m_dialect = 3;
+};
+
+// A query component: SQL text kept as lines, integer parameters by name, persistent field definitions checked at
+// every opening, and all result rows fetched at once into memory so that it can be scrolled both ways.
+class FbQuery : public QObject
+{
+    Q_OBJECT
+public:
+    FbQuery(FbDatabase *database, const QString &name, QObject *parent = nullptr);
+    ~FbQuery() override;
+
+    QString name() const { return objectName(); }
+
+    QStringList sql() const { return m_sql; }
+    void setSql(const QStringList &lines);
+    void clearSql() { setSql({}); }
+    void addSql(const QString &line);
+
+    void setFieldDefs(const QVector<FieldDef> &defs) { m_fieldDefs = defs; }
+    const QVector<FieldDef> &fieldDefs() const { return m_fieldDefs; }
+
+    void setParam(const QString &name, int value);
+
+    void open(); // throws DbError naming this query
+    void close();
+    bool isOpen() const { return m_open; }
+
+    int recordCount() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recNo() const { return m_current + 1; } // 1-based, 0 when empty
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int recNo);
+    bool locate(const QString &field, const QVariant &value);
+
+    QStringList columnNames() const { return m_columns; }
+    int fieldIndex(const QString &field) const;
+    bool isNull(const QString &field) const;
+    QVariant value(const QString &field) const;
+    int asInteger(const QString &field) const;
+    QString asString(const QString &field) const;
+    QByteArray asBytes(const QString &field) const;
+
+signals:
+    void afterScroll();
+
+private:
+    struct Statement;
+    [[noreturn]] void fail(const QString &message) const;
+    void checkFieldDefs(const QVector<FieldType> &types, const QVector<int> &sizes);
+    const QVariant &cell(const QString &field) const;
+    void scrolled();
+
+    FbDatabase *m_database;
+    QStringList m_sql;
+    QVector<FieldDef> m_fieldDefs;
+    QVector<QPair<QString, int>> m_params;
+    std::unique_ptr<Statement> m_statement;
+    QStringList m_columns;
+    QVector<QVector<QVariant>> m_rows;
+    int m_current = -1;
+    bool m_open = false;
+    bool m_eof = true;
+    bool m_bof = true;
+};
+
+} // namespace kolva

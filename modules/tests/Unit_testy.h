@@ -1,0 +1,22 @@
+#pragma once
+
+#include "moduleform.h"
+
+namespace kolva {
+
+class FbQuery;
+
+class TForm_TESTY : public ModuleForm
+{
+    Q_OBJECT
+public:
+    TForm_TESTY(AppContext &context, Shell *shell, QWidget *parent = nullptr);
+
+    FbQuery *sqlTematy = nullptr;
+
+protected:
+    void startModule() override;
+    void stopModule() override;
+};
+
+} // namespace kolva

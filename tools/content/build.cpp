@@ -1,0 +1,323 @@
+#include "contentmodel.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtEndian>
+
+namespace kolva::contenttool {
+
+namespace {
+
+constexpr int kThumbWidth = 96;
+constexpr int kThumbHeight = 72;
+
+QByteArray toBitmap(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP");
+    return bytes;
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ContentError(QStringLiteral("nie można odczytać %1").arg(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+void renderSvg(const QString &svgPath, const QString &pngPath)
+{
+    QSvgRenderer renderer(svgPath);
+    if (!renderer.isValid())
+        throw ContentError(QStringLiteral("niepoprawny rysunek SVG: %1").arg(svgPath));
+    QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    renderer.render(&painter);
+    painter.end();
+    QDir().mkpath(QFileInfo(pngPath).absolutePath());
+    if (!image.save(pngPath, "PNG"))
+        throw ContentError(QStringLiteral("nie można zapisać %1").arg(pngPath));
+}
+
+void put32(QByteArray &out, quint32 value)
+{
+    char b[4];
+    qToLittleEndian(value, b);
+    out.append(b, 4);
+}
+
+void put16(QByteArray &out, quint16 value)
+{
+    char b[2];
+    qToLittleEndian(value, b);
+    out.append(b, 2);
+}
+
+void patch32(QByteArray &out, qsizetype at, quint32 value)
+{
+    qToLittleEndian(value, out.data() + at);
+}
+
+// Opens a chunk and returns the position of its size field, patched by endChunk.
+qsizetype beginChunk(QByteArray &out, const char *id, const char *listType = nullptr)
+{
+    out.append(id, 4);
+    const qsizetype sizeAt = out.size();
+    put32(out, 0);
+    if (listType)
+        out.append(listType, 4);
+    return sizeAt;
+}
+
+void endChunk(QByteArray &out, qsizetype sizeAt)
+{
+    patch32(out, sizeAt, quint32(out.size() - sizeAt - 4));
+    if (out.size() % 2)
+        out.append('\0');
+}
+
+} // namespace
+
+QByteArray pictureThumbnail(const QString &pngPath)
+{
+    QImage picture(pngPath);
+    QImage thumb(kThumbWidth, kThumbHeight, QImage::Format_RGB32);
+    thumb.fill(Qt::white);
+    if (!picture.isNull()) {
+        const QImage scaled = picture.scaled(thumb.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&thumb);
+        painter.drawImage((thumb.width() - scaled.width()) / 2, (thumb.height() - scaled.height()) / 2, scaled);
+    }
+    return toBitmap(thumb);
+}
+
+QByteArray cardThumbnail(const QString &title)
+{
+    QImage thumb(kThumbWidth, kThumbHeight, QImage::Format_RGB32);
+    thumb.fill(QColor(250, 250, 246));
+    QPainter painter(&thumb);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.fillRect(0, 0, kThumbWidth, 14, QColor(31, 78, 95));
+    painter.setPen(QColor(90, 90, 90));
+    for (int y = 40; y < kThumbHeight - 6; y += 7)
+        painter.drawLine(10, y, kThumbWidth - 10 - (y % 3) * 8, y);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(31, 78, 95));
+    painter.drawText(QRect(4, 15, kThumbWidth - 8, 22), Qt::AlignCenter | Qt::TextWordWrap, title);
+    painter.end();
+    return toBitmap(thumb);
+}
+
+void writeFilm(const QString &path, int width, int height, int seconds, int fps, const QStringList &captions)
+{
+    const int frames = qMax(1, seconds * fps);
+    QVector<QByteArray> jpegs;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(qMax(12, height / 14));
+    font.setBold(true);
+    for (int i = 0; i < frames; ++i) {
+        QImage image(width, height, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        QLinearGradient sky(0, 0, 0, height);
+        sky.setColorAt(0, QColor(31, 78, 95));
+        sky.setColorAt(1, QColor(120, 170, 180));
+        painter.fillRect(image.rect(), sky);
+        // A clock hand turning once per film, so that playback is visibly moving.
+        const QPointF centre(width * 0.8, height * 0.3);
+        const qreal radius = height * 0.15;
+        painter.setPen(QPen(Qt::white, 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(centre, radius, radius);
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(360.0 * i / frames);
+        painter.drawLine(QPointF(0, 0), QPointF(0, -radius * 0.85));
+        painter.restore();
+        const QString caption = captions.isEmpty() ? QString() : captions.at(i * captions.size() / frames);
+        painter.setFont(font);
+        painter.drawText(QRect(16, height / 2, width - 32, height / 2 - 24), Qt::AlignCenter | Qt::TextWordWrap,
+                         caption);
+        painter.fillRect(QRect(0, height - 8, width * (i + 1) / frames, 8), QColor(240, 170, 60));
+        painter.end();
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 85);
+        jpegs.append(jpeg);
+    }
+
+    quint32 largest = 0;
+    for (const QByteArray &jpeg : jpegs)
+        largest = qMax<quint32>(largest, quint32(jpeg.size()));
+
+    QByteArray avi;
+    const qsizetype riff = beginChunk(avi, "RIFF", "AVI ");
+    const qsizetype hdrl = beginChunk(avi, "LIST", "hdrl");
+    const qsizetype avih = beginChunk(avi, "avih");
+    put32(avi, quint32(1000000 / fps)); // microseconds per frame
+    put32(avi, largest * quint32(fps));  // max bytes per second
+    put32(avi, 0);                       // padding granularity
+    put32(avi, 0x10);                    // AVIF_HASINDEX
+    put32(avi, quint32(frames));
+    put32(avi, 0);                       // initial frames
+    put32(avi, 1);                       // streams
+    put32(avi, largest);                 // suggested buffer size
+    put32(avi, quint32(width));
+    put32(avi, quint32(height));
+    for (int i = 0; i < 4; ++i)
+        put32(avi, 0);
+    endChunk(avi, avih);
+    const qsizetype strl = beginChunk(avi, "LIST", "strl");
+    const qsizetype strh = beginChunk(avi, "strh");
+    avi.append("vids", 4);
+    avi.append("MJPG", 4);
+    put32(avi, 0); // flags
+    put16(avi, 0); // priority
+    put16(avi, 0); // language
+    put32(avi, 0); // initial frames
+    put32(avi, 1); // scale
+    put32(avi, quint32(fps)); // rate
+    put32(avi, 0); // start
+    put32(avi, quint32(frames));
+    put32(avi, largest);
+    put32(avi, 0xFFFFFFFF); // quality
+    put32(avi, 0);          // sample size
+    put16(avi, 0);
+    put16(avi, 0);
+    put16(avi, quint16(width));
+    put16(avi, quint16(height));
+    endChunk(avi, strh);
+    const qsizetype strf = beginChunk(avi, "strf");
+    put32(avi, 40);
+    put32(avi, quint32(width));
+    put32(avi, quint32(height));
+    put16(avi, 1);
+    put16(avi, 24);
+    avi.append("MJPG", 4);
+    put32(avi, quint32(width * height * 3));
+    for (int i = 0; i < 4; ++i)
+        put32(avi, 0);
+    endChunk(avi, strf);
+    endChunk(avi, strl);
+    endChunk(avi, hdrl);
+
+    const qsizetype movi = beginChunk(avi, "LIST", "movi");
+    const qsizetype moviStart = movi + 4; // offsets in the index count from the "movi" type
+    QVector<QPair<quint32, quint32>> index;
+    for (const QByteArray &jpeg : jpegs) {
+        index.append({quint32(avi.size() - moviStart), quint32(jpeg.size())});
+        const qsizetype chunk = beginChunk(avi, "00dc");
+        avi.append(jpeg);
+        endChunk(avi, chunk);
+    }
+    endChunk(avi, movi);
+    const qsizetype idx1 = beginChunk(avi, "idx1");
+    for (const auto &entry : index) {
+        avi.append("00dc", 4);
+        put32(avi, 0x10); // key frame
+        put32(avi, entry.first);
+        put32(avi, entry.second);
+    }
+    endChunk(avi, idx1);
+    endChunk(avi, riff);
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(avi) != avi.size())
+        throw ContentError(QStringLiteral("nie można zapisać %1").arg(path));
+}
+
+void buildContent(const QString &sourceFolder, const QString &outputFolder)
+{
+    const QDir source(sourceFolder);
+    const QString dane = QDir(outputFolder).filePath(QStringLiteral("dane"));
+    QDir().mkpath(dane);
+
+    // Pictures first: picture slides take their thumbnails from them.
+    const QString pictures = source.filePath(QStringLiteral("pictures"));
+    for (QDirIterator it(pictures, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString svg = it.next();
+        QString relative = QDir(pictures).relativeFilePath(svg);
+        relative.chop(4);
+        renderSvg(svg, dane + QLatin1Char('/') + relative + QStringLiteral(".png"));
+    }
+    const QString files = source.filePath(QStringLiteral("files"));
+    for (QDirIterator it(files, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString from = it.next();
+        const QString to = dane + QLatin1Char('/') + QDir(files).relativeFilePath(from);
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QFile::remove(to);
+        if (!QFile::copy(from, to))
+            throw ContentError(QStringLiteral("nie można skopiować %1").arg(from));
+    }
+
+    ContentModel model;
+    for (const char *kind : {"praktyk", "rady", "dokum", "test", "slownik"}) {
+        const QString name = QString::fromLatin1(kind);
+        const QString path = source.filePath(name + QStringLiteral(".rec"));
+        if (QFileInfo::exists(path))
+            parseRecords(name, path, readText(path), model);
+    }
+    if (QFileInfo::exists(source.filePath(QStringLiteral("schema.sql"))))
+        model.schemaSql = readText(source.filePath(QStringLiteral("schema.sql")));
+
+    auto thumbnails = [&](QVector<SlideRow> &slides, const QString &folder) {
+        for (SlideRow &slide : slides) {
+            if (slide.type.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0)
+                slide.thumbnail = pictureThumbnail(dane + QLatin1Char('/') + folder + QLatin1Char('/') + slide.file);
+            else
+                slide.thumbnail = cardThumbnail(slide.name);
+        }
+    };
+    thumbnails(model.praktyk2, QStringLiteral("praktyk"));
+    thumbnails(model.rady2, QStringLiteral("rady"));
+
+    const QString filmSpec = source.filePath(QStringLiteral("film.txt"));
+    if (QFileInfo::exists(filmSpec)) {
+        QString file;
+        int width = 320, height = 240, seconds = 5, fps = 10;
+        QStringList captions;
+        for (const QString &line : readText(filmSpec).split(QLatin1Char('\n'))) {
+            const int colon = line.indexOf(QLatin1Char(':'));
+            if (colon < 0)
+                continue;
+            const QString key = line.left(colon).trimmed();
+            const QString value = line.mid(colon + 1).trimmed();
+            if (key == QLatin1String("file"))
+                file = value;
+            else if (key == QLatin1String("width"))
+                width = value.toInt();
+            else if (key == QLatin1String("height"))
+                height = value.toInt();
+            else if (key == QLatin1String("seconds"))
+                seconds = value.toInt();
+            else if (key == QLatin1String("fps"))
+                fps = value.toInt();
+            else if (key == QLatin1String("caption"))
+                captions.append(value);
+        }
+        if (file.isEmpty() || width <= 0 || height <= 0 || fps <= 0)
+            throw ContentError(QStringLiteral("%1: niepełny opis filmu").arg(filmSpec));
+        writeFilm(dane + QStringLiteral("/film/") + file, width, height, seconds, fps, captions);
+    }
+
+    writeDatabase(model, dane + QStringLiteral("/KOLVA.FDB"));
+}
+
+} // namespace kolva::contenttool

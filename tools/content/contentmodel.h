@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+#include <stdexcept>
+
+namespace kolva::contenttool {
+
+struct TreeRow
+{
+    int id = 0;
+    int parent = 0;
+    QString name;
+    QString type;
+    int order = 0;
+};
+
+struct SlideRow
+{
+    int id = 0;
+    int topic = 0;
+    QString name;
+    QString type;
+    QString file;
+    QString body;
+    int order = 0;
+    QByteArray thumbnail; // Windows bitmap
+};
+
+struct DocumentRow
+{
+    int id = 0;
+    int group = 0;
+    QString name;
+    QString file;
+    QString preview;
+    QString link;
+    int order = 0;
+};
+
+struct QuestionRow
+{
+    int id = 0;
+    int test = 0;
+    QString question;
+    QString answers[4];
+    QString right;
+    QString link;
+};
+
+struct GlossaryRow
+{
+    int id = 0;
+    QString word;
+    QString body;
+};
+
+// The rows of every content table; what the content tool turns into a database.
+struct ContentModel
+{
+    QVector<TreeRow> praktyk1, rady1, dokum1, test1;
+    QVector<SlideRow> praktyk2, rady2;
+    QVector<DocumentRow> dokum2;
+    QVector<QuestionRow> test2;
+    QVector<GlossaryRow> slownik;
+    QString schemaSql; // empty: the built-in table definitions
+};
+
+class ContentError : public std::runtime_error
+{
+public:
+    explicit ContentError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The built-in table definitions, one statement per entry.
+QStringList defaultSchema();
+
+// Parses one record file (see demo/README.md) into the model; kind tells which tables it fills:
+// "praktyk", "rady", "dokum", "test" or "slownik". Throws ContentError naming the file and line.
+void parseRecords(const QString &kind, const QString &fileName, const QString &text, ContentModel &model);
+
+// Creates the database file (replacing an existing one) and fills it. Throws ContentError.
+void writeDatabase(const ContentModel &model, const QString &path);
+
+// A thumbnail of a picture, or a card showing a slide's name, as a Windows bitmap.
+QByteArray pictureThumbnail(const QString &pngPath);
+QByteArray cardThumbnail(const QString &title);
+
+// Writes a short MJPEG AVI film with the given captions shown one after another.
+void writeFilm(const QString &path, int width, int height, int seconds, int fps, const QStringList &captions);
+
+// The whole build: record files, pictures, files, film and database from a source folder into
+// <output>/dane/. Throws ContentError.
+void buildContent(const QString &sourceFolder, const QString &outputFolder);
+
+} // namespace kolva::contenttool

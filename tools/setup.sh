@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs, with apt, whatever this machine still lacks to build, run and test the program.
+# Safe to run again: packages already present are skipped.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ ninja-build ccache pkg-config
+    # Qt 6
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
+    libqt6sql6-ibase libqt6svg6 qt6-image-formats-plugins
+    # Firebird 3, embedded engine and client
+    libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
+    # crypto
+    libsodium-dev
+    # fonts for the pages (Arial-compatible metrics, Polish letters)
+    fonts-liberation fonts-dejavu-core
+    # headless display for running and screenshots
+    xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Run this script as root (or install them with apt-get)." >&2
+    exit 1
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

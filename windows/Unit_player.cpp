@@ -1,0 +1,10 @@
+#include "Unit_player.h"
+
+namespace kolva {
+
+TForm_Player::TForm_Player(AppContext &, QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("TForm_Player"));
+}
+
+} // namespace kolva

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+namespace kolva {
+
+struct AppContext;
+
+// The film player window.
+class TForm_Player : public QWidget
+{
+    Q_OBJECT
+public:
+    TForm_Player(AppContext &context, QWidget *parent = nullptr);
+};
+
+} // namespace kolva

@@ -1,0 +1,12 @@
+#include "Unit_slownik.h"
+
+namespace kolva {
+
+TForm_Slownik::TForm_Slownik(AppContext &, Shell *, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TForm_Slownik"));
+    setWindowTitle(tr("Słownik"));
+}
+
+} // namespace kolva

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+namespace kolva {
+
+struct AppContext;
+class Shell;
+
+// The stay-on-top glossary window.
+class TForm_Slownik : public QWidget
+{
+    Q_OBJECT
+public:
+    TForm_Slownik(AppContext &context, Shell *shell, QWidget *parent = nullptr);
+};
+
+} // namespace kolva

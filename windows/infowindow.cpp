@@ -1,0 +1,74 @@
+#include "infowindow.h"
+
+#include "seams.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
+
+namespace kolva {
+
+InfoWindow::InfoWindow(const QString &caption, const QString &picture, QSize clientSize, ShellSeam *shell,
+                       QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_shell(shell)
+{
+    setWindowTitle(caption);
+    setFixedSize(clientSize);
+    setModal(true);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, clientSize.width(), clientSize.height() + 1);
+    Image1->setPixmap(QPixmap(picture));
+    Image1->setScaledContents(false);
+    Image1->installEventFilter(this);
+    btnZamknij = new QPushButton(tr("Zamknij"), this);
+    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
+    connect(btnZamknij, &QPushButton::clicked, this, &InfoWindow::btnZamknijClick);
+}
+
+void InfoWindow::btnZamknijClick()
+{
+    reject();
+}
+
+void InfoWindow::openAddress(const QString &address)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_shell)
+        m_shell->open(address);
+    QApplication::restoreOverrideCursor();
+}
+
+// Image1MouseDown: the left button drags the borderless window; the platform's own move where it has one.
+bool InfoWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Image1)
+        return QDialog::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (windowHandle() && windowHandle()->startSystemMove())
+            return true;
+        m_dragging = true;
+        m_dragOffset = mouse->globalPosition().toPoint() - frameGeometry().topLeft();
+        return true;
+    case QEvent::MouseMove:
+        if (m_dragging && (mouse->buttons() & Qt::LeftButton)) {
+            move(mouse->globalPosition().toPoint() - m_dragOffset);
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace kolva
