@@ -53,13 +53,12 @@ Program::Program(AppContext &context)
 
 Program::~Program()
 {
-    // The main window goes first: its destruction removes the working folder, and the module panels it hosts
-    // belong to the module windows.
+    // The main window goes first, taking the windows it owns with it; its destruction removes the working folder.
+    // The module panels it hosts go back to their module windows before.
     Forms &f = m_forms;
     if (f.Form1)
         f.Form1->releaseModulePanels();
     delete f.Form1;
-    delete f.Form_Info1;
     delete f.Form_Player;
     delete f.Form_SplashScreen;
     delete f.Form_PRAKT;

@@ -57,8 +57,8 @@ Config Config::load(const QString &programFolder)
 
 QString Config::resolvedDatabaseLocation(const QString &programFolder) const
 {
-    // host:path or host/port:path; a single letter before the colon would be a Windows drive, not a host.
-    static const QRegularExpression server(QStringLiteral("^[^/\\\\:]{2,}:.+"));
+    // host:path, host/port:path or a protocol URL; a single letter before the colon would be a drive, not a host.
+    static const QRegularExpression server(QStringLiteral("^(([^/\\\\:]{2,}(/[^/\\\\:]+)?:.+)|((inet[46]?|xnet|wnet)://.+))$"));
     if (server.match(databaseLocation).hasMatch())
         return databaseLocation;
     if (QDir::isAbsolutePath(databaseLocation))

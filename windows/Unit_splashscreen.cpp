@@ -37,9 +37,12 @@ void TForm_SplashScreen::closeEvent(QCloseEvent *event)
 void TForm_SplashScreen::FormClose()
 {
     m_fadeSteps.clear();
+    // Platforms without window opacity (the offscreen one) would warn at every step.
+    const bool fades = QGuiApplication::platformName() != QLatin1String("offscreen");
     for (int alpha = 255; alpha > 0; alpha -= 10) {
         m_fadeSteps.append(alpha);
-        setWindowOpacity(alpha / 255.0);
+        if (fades)
+            setWindowOpacity(alpha / 255.0);
     }
 }
 

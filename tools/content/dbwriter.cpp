@@ -210,7 +210,29 @@ void insertSlides(Writer &w, const QString &table, const QVector<SlideRow> &rows
              values);
 }
 
+// A content database is distributed read-only: marked so, the engine never writes to the file, not even the
+// transaction counters of its header.
+void markReadOnly(const QString &path)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name));
+    dpb.append(char(6));
+    dpb.append("SYSDBA", 6);
+    dpb.append(char(isc_dpb_set_db_readonly));
+    dpb.append(char(1));
+    dpb.append(char(1));
+    const QByteArray name = path.toLocal8Bit();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_attach_database(status, 0, name.constData(), &db, static_cast<short>(dpb.size()), dpb.constData());
+    check(status, QStringLiteral("read-only"));
+    isc_detach_database(status, &db);
+}
+
 } // namespace
+
+void fillDatabase(const ContentModel &model, const QString &path);
 
 QStringList defaultSchema()
 {
@@ -242,6 +264,12 @@ QStringList defaultSchema()
 }
 
 void writeDatabase(const ContentModel &model, const QString &path)
+{
+    fillDatabase(model, path);
+    markReadOnly(path);
+}
+
+void fillDatabase(const ContentModel &model, const QString &path)
 {
     Writer w(path);
     QStringList ddl = defaultSchema();

@@ -1,0 +1,78 @@
+#include "config.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kolva;
+
+class ConfigTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        qunsetenv("KOLVA_DB_LOCATION");
+        qunsetenv("KOLVA_DB_PASSWORD");
+        qunsetenv("KOLVA_STARTUP_PAUSE_MS");
+    }
+
+    void load_noFile_givesDefaults()
+    {
+        QTemporaryDir dir;
+        const Config config = Config::load(dir.path() + QLatin1Char('/'));
+        QCOMPARE(config.databaseLocation, QStringLiteral("dane/KOLVA.FDB"));
+        QVERIFY(config.databasePassword.isEmpty());
+        QCOMPARE(config.startupPauseMs, 2000);
+        QCOMPARE(config.codecInstaller, QStringLiteral("wmv9VCMsetup.exe"));
+        QCOMPARE(config.aboutLinks.size(), 3);
+        QCOMPARE(config.publisherLinks.size(), 4);
+        QCOMPARE(config.publisherTexts.size(), 5);
+    }
+
+    void load_fileAndEnvironment_environmentWins()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("kolva.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Database]\nLocation=inne/BAZA.FDB\nPassword=z-pliku\n[Publisher]\nEmail=biuro@example.pl\n");
+        file.close();
+        const QString folder = dir.path() + QLatin1Char('/');
+
+        Config config = Config::load(folder);
+        QCOMPARE(config.databaseLocation, QStringLiteral("inne/BAZA.FDB"));
+        QCOMPARE(config.databasePassword, QStringLiteral("z-pliku"));
+        QCOMPARE(config.publisherEmail, QStringLiteral("biuro@example.pl"));
+
+        qputenv("KOLVA_DB_LOCATION", "serwer:/srv/kolva.fdb");
+        qputenv("KOLVA_DB_PASSWORD", "ze-srodowiska");
+        qputenv("KOLVA_STARTUP_PAUSE_MS", "0");
+        config = Config::load(folder);
+        QCOMPARE(config.databaseLocation, QStringLiteral("serwer:/srv/kolva.fdb"));
+        QCOMPARE(config.databasePassword, QStringLiteral("ze-srodowiska"));
+        QCOMPARE(config.startupPauseMs, 0);
+    }
+
+    void resolvedDatabaseLocation_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("relative") << "dane/KOLVA.FDB" << "/opt/kolva/dane/KOLVA.FDB";
+        QTest::newRow("absolute") << "/srv/KOLVA.FDB" << "/srv/KOLVA.FDB";
+        QTest::newRow("server") << "dbhost:/srv/KOLVA.FDB" << "dbhost:/srv/KOLVA.FDB";
+        QTest::newRow("server with port") << "dbhost/3051:/srv/KOLVA.FDB" << "dbhost/3051:/srv/KOLVA.FDB";
+        QTest::newRow("protocol url") << "inet://dbhost:3051//srv/KOLVA.FDB" << "inet://dbhost:3051//srv/KOLVA.FDB";
+        QTest::newRow("alias on server") << "localhost:kolva" << "localhost:kolva";
+    }
+    void resolvedDatabaseLocation()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, resolved);
+        Config config;
+        config.databaseLocation = location;
+        QCOMPARE(config.resolvedDatabaseLocation(QStringLiteral("/opt/kolva/")), resolved);
+    }
+};
+
+QTEST_APPLESS_MAIN(ConfigTest)
+#include "config_test.moc"

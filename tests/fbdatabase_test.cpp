@@ -1,0 +1,188 @@
+#include "contentqueries.h"
+#include "dberror.h"
+#include "fbdatabase.h"
+#include "fixture.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+FbDatabase::Params paramsFor(const QString &location)
+{
+    return {location, QStringLiteral("sysdba"), QString(), QStringLiteral("WIN1250"), 3};
+}
+
+} // namespace
+
+class FbDatabaseTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_fixture;
+    FbDatabase m_db;
+
+private slots:
+    void initTestCase()
+    {
+        m_fixture = std::make_unique<ContentFixture>(smallContent());
+        m_db.open(paramsFor(m_fixture->databasePath()));
+    }
+
+    void open_missingFile_throwsWithoutThePassword()
+    {
+        FbDatabase db;
+        auto params = paramsFor(m_fixture->programFolder() + QStringLiteral("brak/KOLVA.FDB"));
+        params.password = QStringLiteral("Tajne-Haslo-42");
+        try {
+            db.open(params);
+            QFAIL("opening a missing database succeeded");
+        } catch (const DbError &e) {
+            QVERIFY(!e.message().isEmpty());
+            QVERIFY(e.message().contains(QStringLiteral("brak/KOLVA.FDB")));
+            QVERIFY(!e.message().contains(QStringLiteral("Tajne-Haslo-42")));
+        }
+        QVERIFY(!db.isOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, queries::sqlSlownik(&db, nullptr)->open());
+    }
+
+    void sqlTematy_byParent_inOrderWithPolishText()
+    {
+        std::unique_ptr<FbQuery> q(queries::sqlTematy(&m_db, QStringLiteral("PRAKTYK1"), nullptr));
+        q->setParam(QStringLiteral("popid"), 0);
+        q->open();
+        QCOMPARE(q->recordCount(), 2);
+        QCOMPARE(q->asInteger("ID"), 1);
+        QCOMPARE(q->asString("NAZWA"), QStringLiteral("Środowisko pracy — żółw"));
+        QCOMPARE(q->asString("TYP"), QStringLiteral("G"));
+        q->next();
+        QCOMPARE(q->asString("NAZWA"), QStringLiteral("Przerwy w pracy"));
+        q->next();
+        QVERIFY(q->eof());
+
+        // The same component re-opened with another value reads the other level.
+        q->setParam(QStringLiteral("popid"), 1);
+        q->open();
+        QCOMPARE(q->recordCount(), 1);
+        QCOMPARE(q->asString("nazwa"), QStringLiteral("Oświetlenie stanowiska"));
+        q->setParam(QStringLiteral("popid"), 99);
+        q->open();
+        QVERIFY(q->isEmpty());
+        QVERIFY(q->eof());
+        QCOMPARE(q->recNo(), 0);
+    }
+
+    void sqlPrezentacja_textAndBinaryBlobs()
+    {
+        std::unique_ptr<FbQuery> q(queries::sqlPrezentacja(&m_db, nullptr));
+        queries::setSlides(q.get(), QStringLiteral("PRAKTYK"), 2);
+        q->open();
+        QCOMPARE(q->recordCount(), 2);
+        QCOMPARE(q->asString("TRESC"),
+                 QStringLiteral("<h1>Światło dzienne</h1>\r\n<p>ZAŻÓŁĆ GĘŚLĄ JAŹŃ, zażółć gęślą jaźń</p>"));
+        const QByteArray bitmap = q->asBytes("MINIATURA");
+        QVERIFY(bitmap.startsWith("BM"));
+        QCOMPARE(bitmap.size(), 96 * 72 * 3 + 54);
+        QVERIFY(q->locate("KOLEJ", 2));
+        QCOMPARE(q->asInteger("ID"), 11);
+        QVERIFY(!q->locate("ID", 12345));
+        QCOMPARE(q->asInteger("ID"), 11);
+    }
+
+    void slideRange_topicWithoutSlides_readsZero()
+    {
+        std::unique_ptr<FbQuery> q(queries::sqlQuery1(&m_db, nullptr));
+        queries::setSlideRange(q.get(), QStringLiteral("RADY"), 5);
+        q->open();
+        QVERIFY(q->isNull("MIN"));
+        QCOMPARE(q->asInteger("MIN"), 0);
+        QCOMPARE(q->asInteger("MAX"), 0);
+        queries::setSlideRange(q.get(), QStringLiteral("PRAKTYK"), 2);
+        q->open();
+        QCOMPARE(q->asInteger("MIN"), 1);
+        QCOMPARE(q->asInteger("MAX"), 2);
+    }
+
+    void setDrawnQuestions_emptyList_leavesQueryUntouched()
+    {
+        std::unique_ptr<FbQuery> q(queries::sqlPytania(&m_db, nullptr));
+        QVERIFY(!queries::setDrawnQuestions(q.get(), {}));
+        QVERIFY(q->sql().isEmpty());
+        QVERIFY(queries::setDrawnQuestions(q.get(), {1, 5, 10}));
+        QCOMPARE(q->sql().at(2), QStringLiteral("where ID in (1,5,10)"));
+    }
+
+    void open_writingStatement_isRefused()
+    {
+        FbQuery q(&m_db, QStringLiteral("sqlZapis"));
+        q.setSql({QStringLiteral("delete from SLOWNIK")});
+        QVERIFY_THROWS_EXCEPTION(DbError, q.open());
+        std::unique_ptr<FbQuery> check(queries::sqlSlownik(&m_db, nullptr));
+        check->setParam(QStringLiteral("id"), 1);
+        check->open();
+        QCOMPARE(check->asString("HASLO"), QStringLiteral("Ergonomia"));
+    }
+
+    void close_leavesTheFileUnchanged()
+    {
+        const auto digest = [this] {
+            QFile file(m_fixture->databasePath());
+            file.open(QIODevice::ReadOnly);
+            return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        };
+        m_db.close();
+        const QByteArray before = digest();
+        FbDatabase db;
+        db.open(paramsFor(m_fixture->databasePath()));
+        std::unique_ptr<FbQuery> q(queries::sqlSzukaj(&db, QStringLiteral("PRAKTYK"), nullptr));
+        q->open();
+        QCOMPARE(q->recordCount(), 2);
+        db.close();
+        QCOMPARE(digest(), before);
+        m_db.open(paramsFor(m_fixture->databasePath()));
+    }
+
+    void open_columnOfAnotherType_failsNamingQueryColumnAndTypes_data()
+    {
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("shorter varchar")
+            << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA VARCHAR(64), TYP CHAR(1), KOLEJ INTEGER)"
+            << "sqlTematy: kolumna NAZWA ma typ VARCHAR(64), oczekiwano VARCHAR(128)";
+        QTest::newRow("char instead of integer")
+            << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA VARCHAR(128), TYP CHAR(1), KOLEJ CHAR(4))"
+            << "sqlTematy: kolumna KOLEJ ma typ CHAR(4), oczekiwano INTEGER";
+        QTest::newRow("missing column")
+            << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA VARCHAR(128), KOLEJ INTEGER)"
+            << "sqlTematy: brak kolumny TYP w wyniku zapytania";
+    }
+    void open_columnOfAnotherType_failsNamingQueryColumnAndTypes()
+    {
+        QFETCH(QString, schema);
+        QFETCH(QString, message);
+        ContentFixture fixture({{QStringLiteral("schema.sql"), schema}});
+        FbDatabase db;
+        db.open(paramsFor(fixture.databasePath()));
+        std::unique_ptr<FbQuery> q(queries::sqlTematy(&db, QStringLiteral("PRAKTYK1"), nullptr));
+        q->setParam(QStringLiteral("popid"), 0);
+        try {
+            q->open();
+            QFAIL("a query with a mismatched column opened");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), message);
+        }
+        QVERIFY(!q->isOpen());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv); // the content tool draws thumbnails
+    FbDatabaseTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "fbdatabase_test.moc"

@@ -1,0 +1,96 @@
+#include "folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace kolva;
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+}
+
+} // namespace
+
+class FoldersTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void isPrivateFolder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("isPrivate");
+        QTest::newRow("0700") << 0700 << true;
+        QTest::newRow("0750") << 0750 << false;
+        QTest::newRow("0777") << 0777 << false;
+    }
+    void isPrivateFolder()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, isPrivate);
+        QTemporaryDir dir;
+        ::chmod(QFile::encodeName(dir.path()).constData(), mode_t(mode));
+        QCOMPARE(kolva::isPrivateFolder(dir.path()), isPrivate);
+    }
+
+    void isPrivateFolder_linkToPrivateFolder_isNot()
+    {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir("real", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::link(dir.filePath("real"), dir.filePath("link"));
+        QVERIFY(kolva::isPrivateFolder(dir.filePath("real")));
+        QVERIFY(!kolva::isPrivateFolder(dir.filePath("link")));
+    }
+
+    void privateFolder_usesAPrivateRuntimeFolderOnly()
+    {
+        QTemporaryDir runtime;
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        QCOMPARE(privateFolder(), runtime.path());
+        ::chmod(QFile::encodeName(runtime.path()).constData(), 0755);
+        const QString fallback = privateFolder();
+        QVERIFY(fallback != runtime.path());
+        QVERIFY(kolva::isPrivateFolder(fallback));
+        qputenv("XDG_RUNTIME_DIR", saved);
+    }
+
+    void deleteFolderTree_removesEverythingButFollowsNoLink()
+    {
+        QTemporaryDir root;
+        const QString work = root.filePath("kolva");
+        const QString outside = root.filePath("outside");
+        touch(work + "/sg.html");
+        touch(work + "/sub/deeper/x.png");
+        touch(outside + "/keep.txt");
+        QFile::link(outside, work + "/link-to-outside");
+        QFile::link(outside + "/keep.txt", work + "/sub/file-link");
+        ::chmod(QFile::encodeName(work + "/sg.html").constData(), 0400);
+        ::chmod(QFile::encodeName(work + "/sub/deeper").constData(), 0500);
+
+        DeleteFolderTree(work + "/");
+
+        QVERIFY(!QFileInfo::exists(work));
+        QVERIFY(QFileInfo::exists(outside + "/keep.txt"));
+    }
+
+    void deleteFolderTree_missingFolder_isIgnored()
+    {
+        QTemporaryDir root;
+        DeleteFolderTree(root.filePath("brak"));
+        QVERIFY(QFileInfo::exists(root.path()));
+    }
+};
+
+QTEST_GUILESS_MAIN(FoldersTest)
+#include "folders_test.moc"

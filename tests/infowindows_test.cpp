@@ -1,0 +1,136 @@
+#include "Unit_oprogramie.h"
+#include "Unit_splashscreen.h"
+#include "Unit_wydawca.h"
+#include "appcontext.h"
+#include "fakeseams.h"
+#include "linklabel.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QTest>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+QColor textColour(QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+void hover(QWidget *widget)
+{
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(widget, &enter);
+}
+
+void leave(QWidget *widget)
+{
+    QEvent event(QEvent::Leave);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class InfoWindowsTest : public QObject
+{
+    Q_OBJECT
+    FakeSeams m_fakes;
+    AppContext m_context;
+
+private slots:
+    void initTestCase()
+    {
+        m_context.config = Config::load(QStringLiteral("/nonexistent/"));
+        m_context.seams = m_fakes.seams();
+    }
+
+    void init() { m_fakes.shell.opened.clear(); }
+
+    void about_linkLabels_openTheirAddressAndTurnRedUnderThePointer()
+    {
+        TForm_OProgramie about(m_context);
+        QCOMPARE(about.Label1->text(), m_context.config.aboutLinks[0]);
+        QCOMPARE(about.Label3->pos(), QPoint(208, 504));
+        QCOMPARE(textColour(about.Label2), QColor(Qt::blue));
+        hover(about.Label2);
+        QCOMPARE(textColour(about.Label2), QColor(Qt::red));
+        QTest::mouseClick(about.Label2, Qt::LeftButton);
+        QCOMPARE(m_fakes.shell.opened, QStringList({m_context.config.aboutLinks[1]}));
+        leave(about.Label2);
+        QCOMPARE(textColour(about.Label2), QColor(Qt::blue));
+        QTest::mouseClick(about.Label2, Qt::RightButton);
+        QCOMPARE(m_fakes.shell.opened.size(), 1);
+    }
+
+    void publisher_emailLabel_opensAMessageWithTheSubject()
+    {
+        TForm_Wydawca publisher(m_context);
+        QCOMPARE(publisher.webLabels.size(), 4);
+        QCOMPARE(publisher.webLabels[3]->pos(), QPoint(96, 324));
+        QCOMPARE(publisher.companyLabels[0]->text(), m_context.config.publisherTexts[0]);
+        QTest::mouseClick(publisher.Label13, Qt::LeftButton);
+        QTest::mouseClick(publisher.webLabels[2], Qt::LeftButton);
+        QCOMPARE(m_fakes.shell.opened,
+                 QStringList({"mailto:" + m_context.config.publisherEmail + "?subject=Program KOLVA",
+                              m_context.config.publisherLinks[2]}));
+    }
+
+    void escape_closesTheWindow_data()
+    {
+        QTest::addColumn<bool>("publisher");
+        QTest::newRow("about") << false;
+        QTest::newRow("publisher") << true;
+    }
+    void escape_closesTheWindow()
+    {
+        QFETCH(bool, publisher);
+        std::unique_ptr<InfoWindow> window;
+        if (publisher)
+            window = std::make_unique<TForm_Wydawca>(m_context);
+        else
+            window = std::make_unique<TForm_OProgramie>(m_context);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
+
+    void picture_dragsWithTheLeftButtonOnly()
+    {
+        TForm_OProgramie about(m_context);
+        about.move(100, 100);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        const QPoint start = about.pos();
+        QTest::mousePress(about.Image1, Qt::RightButton, {}, QPoint(50, 50));
+        QTest::mouseMove(about.Image1, QPoint(90, 80));
+        QTest::mouseRelease(about.Image1, Qt::RightButton, {}, QPoint(90, 80));
+        QCOMPARE(about.pos(), start);
+
+        QTest::mousePress(about.Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QMouseEvent move(QEvent::MouseMove, QPointF(90, 80), about.Image1->mapToGlobal(QPointF(90, 80)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(about.Image1, &move);
+        QTest::mouseRelease(about.Image1, Qt::LeftButton, {}, QPoint(90, 80));
+        QCOMPARE(about.pos(), start + QPoint(40, 30));
+    }
+
+    void splash_fadesOutInTwentySixStepsAndHides()
+    {
+        TForm_SplashScreen splash;
+        QVERIFY(splash.isVisible());
+        QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+        splash.close();
+        QCOMPARE(splash.fadeSteps().size(), 26);
+        QCOMPARE(splash.fadeSteps().first(), 255);
+        QCOMPARE(splash.fadeSteps().at(1), 245);
+        QCOMPARE(splash.fadeSteps().last(), 5);
+        QVERIFY(!splash.isVisible());
+    }
+};
+
+QTEST_MAIN(InfoWindowsTest)
+#include "infowindows_test.moc"

@@ -1,0 +1,287 @@
+#include "Unit1.h"
+#include "Unit_dokum.h"
+#include "Unit_prakt.h"
+#include "Unit_rady.h"
+#include "Unit_testy.h"
+#include "appcontext.h"
+#include "fakeseams.h"
+#include "fixture.h"
+#include "pagecontrol.h"
+#include "program.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHostInfo>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <sys/stat.h>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+// One program run against a program folder, with fake seams and a private folder of its own (or a shared one).
+struct Run
+{
+    FakeSeams fakes;
+    AppContext context;
+    std::unique_ptr<Program> program;
+
+    Run(const QString &programFolder, const QString &privateFolder)
+    {
+        context.programFolder = programFolder;
+        context.privateFolder = privateFolder;
+        context.config = Config::load(programFolder);
+        context.config.startupPauseMs = 0;
+        context.seams = fakes.seams();
+        program = std::make_unique<Program>(context);
+        if (program->shouldRun())
+            form()->show();
+    }
+
+    TForm1 *form() { return program->forms().Form1; }
+
+    bool waitForStartup()
+    {
+        return QTest::qWaitFor([this] { return form()->startupDone(); }, 20000);
+    }
+
+    QStringList workingFiles() { return QDir(form()->workingFolder()).entryList(QDir::Files, QDir::Name); }
+};
+
+QString pageText(QWebEngineView *view)
+{
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &result) {
+        text = result;
+        done = true;
+    });
+    QTest::qWaitFor([&] { return done; }, 10000);
+    return text;
+}
+
+const QStringList kHomePageFiles = {"SG_PlytaCD.png",         "SG_TytulProgramu01.png", "SG_TytulProgramu02.png",
+                                    "SG_TytulProgramu03.png", "SG_VerlagHalbrick.png",  "sg.html"};
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+
+    QString newPrivateFolder(QTemporaryDir &dir)
+    {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        return dir.path();
+    }
+
+private slots:
+    void initTestCase() { m_content = std::make_unique<ContentFixture>(smallContent()); }
+
+    void start_createsWindowsInOrderAndEndsOnTheHomePage()
+    {
+        QTemporaryDir priv;
+        Run run(m_content->programFolder(), newPrivateFolder(priv));
+        QCOMPARE(run.program->forms().creationOrder,
+                 QStringList({"TForm1", "TForm_PRAKT", "TForm_RADY", "TForm_TESTY", "TForm_DOKUM", "TForm_Slownik",
+                              "TForm_Szukaj", "TForm_TESTY_Bledy", "TForm_OProgramie", "TForm_Wydawca", "TForm_Haslo",
+                              "TForm_SplashScreen", "TForm_Player", "TForm_Info1"}));
+        TForm1 *f = run.form();
+
+        // Until the start-up timer has run: every action off, hourglass on.
+        for (QAction *action : {f->aPraktRozwiazania, f->aWskazowkiRady, f->aDokumenty, f->aTesty, f->aSzukaj,
+                                f->aStronaGlowna, f->aHaslo, f->aUsunHaslo, f->aZmienHaslo, f->aOProgramie,
+                                f->aWydawca, f->aInstrukcja, f->aWyjscie, f->aOknaMinimalizuj, f->aOknaZamknij})
+            QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+        QVERIFY(!f->btnStronaGlowna->isEnabled());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        QVERIFY(run.waitForStartup());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(run.fakes.clock.pauses, QVector<int>({0}));
+        QVERIFY(run.fakes.messages.messages.isEmpty());
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsStronaGlowna);
+        QVERIFY(!f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tsStronaGlowna)));
+        QVERIFY(f->aStronaGlowna->isChecked());
+        for (QAction *action : {f->aPraktRozwiazania, f->aStronaGlowna, f->aOProgramie, f->aWyjscie, f->aInstrukcja})
+            QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+        QVERIFY(f->btnStronaGlowna->isEnabled());
+        // No presentation window open, and the home page has no search.
+        QVERIFY(!f->aOknaMinimalizuj->isEnabled());
+        QVERIFY(!f->cbOtwarteOkna->isEnabled());
+        QVERIFY(!f->aSzukaj->isEnabled());
+        QVERIFY(f->btnSzukaj->isHidden());
+        QCOMPARE(f->statusData->text(), QLocale::system().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
+        QCOMPARE(f->statusModul->text(), QStringLiteral("Strona główna"));
+
+        // The module views live inside the main window; the module windows never show.
+        Forms &forms = run.program->forms();
+        QCOMPARE(forms.Form_PRAKT->Panel00->parentWidget(), f->tsRozwiazania);
+        QCOMPARE(forms.Form_RADY->Panel00->parentWidget(), f->tsWskazowki);
+        QCOMPARE(forms.Form_DOKUM->Panel00->parentWidget(), f->tsDokumenty);
+        QCOMPARE(forms.Form_TESTY->Panel00->parentWidget(), f->tsTesty);
+        for (QWidget *module : std::initializer_list<QWidget *>{forms.Form_PRAKT, forms.Form_RADY, forms.Form_DOKUM,
+                                                                 forms.Form_TESTY})
+            QVERIFY(!module->isVisible());
+        // Texts arrive from the database with their Polish letters.
+        QCOMPARE(forms.Form_PRAKT->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Środowisko pracy — żółw"));
+        QCOMPARE(forms.Form_PRAKT->TreeView1->topLevelItem(0)->child(0)->text(0),
+                 QStringLiteral("Oświetlenie stanowiska"));
+        QCOMPARE(forms.Form_RADY->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Ćwiczenia oczu"));
+    }
+
+    void homePage_writtenToThePrivateWorkingFolderShownWithPolishLetters_removedAtExit()
+    {
+        QTemporaryDir priv;
+        auto run = std::make_unique<Run>(m_content->programFolder(), newPrivateFolder(priv));
+        QSignalSpy loaded(run->form(), &TForm1::homePageLoaded);
+        QVERIFY(run->waitForStartup());
+        const QString working = run->form()->workingFolder();
+        QCOMPARE(working, priv.path() + "/kolva/");
+        QCOMPARE(run->workingFiles(), kHomePageFiles);
+        QFile page(working + "sg.html");
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray bytes = page.readAll();
+        QVERIFY(bytes.contains("charset=win-1250"));
+        QVERIFY(bytes.contains("\xAF\x79\x63\x7A\x79\x6D\x79")); // "Życzymy" in windows-1250
+        QVERIFY(bytes.endsWith("</html>\r\n"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QCOMPARE(loaded.at(0).at(0).toBool(), true);
+        const QString text = pageText(run->form()->WB);
+        QVERIFY2(text.contains(QStringLiteral("Życzymy miłego użytkowania!")), qPrintable(text.left(200)));
+        QVERIFY(text.contains(QStringLiteral("Testy sprawdzające")));
+
+        run->fakes.messages.answers = {true};
+        QVERIFY(run->form()->close());
+        run.reset();
+        QVERIFY(!QFileInfo::exists(working));
+        QVERIFY(QFileInfo::exists(priv.path()));
+    }
+
+    void secondInstance_refusesAndTouchesNothing()
+    {
+        QTemporaryDir priv;
+        const QString shared = newPrivateFolder(priv);
+        Run first(m_content->programFolder(), shared);
+        QVERIFY(first.waitForStartup());
+        const QString working = first.form()->workingFolder();
+        const QDateTime written = QFileInfo(working + "sg.html").lastModified();
+
+        {
+            Run second(m_content->programFolder(), shared);
+            QVERIFY(!second.program->shouldRun());
+            QCOMPARE(second.fakes.messages.messages, QStringList({"Ten program jest już uruchomiony!"}));
+            QCOMPARE(second.program->forms().creationOrder, QStringList({"TForm1"}));
+            QVERIFY(!second.form()->isVisible());
+        }
+
+        QCOMPARE(QDir(working).entryList(QDir::Files, QDir::Name), kHomePageFiles);
+        QCOMPARE(QFileInfo(working + "sg.html").lastModified(), written);
+        first.fakes.messages.answers = {true};
+        first.form()->close();
+    }
+
+    void staleLock_ofADeadProcess_doesNotBlock()
+    {
+        QTemporaryDir priv;
+        const QString folder = newPrivateFolder(priv);
+        QFile lock(folder + "/semafor_kolva.lock");
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("999999\nkolva\n" + QHostInfo::localHostName().toUtf8() + "\n");
+        lock.close();
+        Run run(m_content->programFolder(), folder);
+        QVERIFY(run.program->shouldRun());
+        QVERIFY(run.waitForStartup());
+        run.fakes.messages.answers = {true};
+        run.form()->close();
+    }
+
+    void missingDatabase_reportedOnceThenByEachModule_windowStillOpens()
+    {
+        QTemporaryDir programFolder;
+        QTemporaryDir priv;
+        Run run(programFolder.path() + "/", newPrivateFolder(priv));
+        QVERIFY(run.waitForStartup());
+        const QStringList messages = run.fakes.messages.messages;
+        QCOMPARE(messages.size(), 5);
+        QVERIFY2(messages[0].startsWith("Błąd otwarcia bazy danych:\n"), qPrintable(messages[0]));
+        QVERIFY(messages[0].contains("KOLVA.FDB"));
+        const char *tags[] = {"PRAKTYK", "RADY", "DOKUM", "TESTY"};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(messages[i + 1].startsWith(QStringLiteral("Błąd w %1-START:\n").arg(QLatin1String(tags[i]))),
+                     qPrintable(messages[i + 1]));
+        QVERIFY(run.form()->isVisible());
+        QCOMPARE(run.form()->PageControl1->currentWidget(), run.form()->tsStronaGlowna);
+        QCOMPARE(run.workingFiles(), kHomePageFiles);
+        run.form()->close();
+    }
+
+    void exitQuestion_noKeepsRunning_yesStopsAndClosesTheDatabase()
+    {
+        QTemporaryDir priv;
+        Run run(m_content->programFolder(), newPrivateFolder(priv));
+        QVERIFY(run.waitForStartup());
+        TForm1 *f = run.form();
+        QVERIFY(f->IBDatabase1.isOpen());
+
+        run.fakes.messages.answers = {false};
+        QVERIFY(!f->close());
+        QCOMPARE(run.fakes.messages.questions,
+                 QStringList({"Zamknięcie programu|Czy chcesz na pewno zakończyć pracę z programem?"}));
+        QVERIFY(f->isVisible());
+        QVERIFY(f->IBDatabase1.isOpen());
+
+        run.fakes.messages.answers = {true};
+        f->aWyjscie->trigger();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(run.fakes.messages.questions.size(), 2);
+        QVERIFY(!f->IBDatabase1.isOpen());
+    }
+
+    void homePageButton_returnsToTheHomePageFromAModule()
+    {
+        QTemporaryDir priv;
+        Run run(m_content->programFolder(), newPrivateFolder(priv));
+        QVERIFY(run.waitForStartup());
+        TForm1 *f = run.form();
+        f->aPraktRozwiazania->trigger();
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
+        QVERIFY(f->aPraktRozwiazania->isChecked());
+        QVERIFY(f->aSzukaj->isEnabled());
+        QVERIFY(!f->btnSzukaj->isHidden());
+        QCOMPARE(f->statusModul->text(), QStringLiteral("Definicje i przykłady"));
+        QTest::mouseClick(f->btnStronaGlowna, Qt::LeftButton);
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsStronaGlowna);
+        QVERIFY(f->aStronaGlowna->isChecked());
+        QVERIFY(f->btnSzukaj->isHidden());
+        // A tab button picks its page like the menu does.
+        QTest::mouseClick(f->PageControl1->tabButton(2), Qt::LeftButton);
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsDokumenty);
+        QVERIFY(f->aDokumenty->isChecked());
+        QVERIFY(f->PageControl1->tabButton(2)->isChecked());
+        run.fakes.messages.answers = {true};
+        f->close();
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    StartupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "startup_test.moc"

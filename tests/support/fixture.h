@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace kolva::testing {
+
+// A program folder with dane/KOLVA.FDB built by the content tool from a few source files (name -> text, as in
+// demo/). Throws when the build fails.
+class ContentFixture
+{
+public:
+    explicit ContentFixture(const QMap<QString, QString> &sources);
+
+    QString programFolder() const { return m_program.path() + QLatin1Char('/'); }
+    QString databasePath() const { return programFolder() + QStringLiteral("dane/KOLVA.FDB"); }
+
+private:
+    QTemporaryDir m_sources;
+    QTemporaryDir m_program;
+};
+
+// A small content set in Polish: two topic groups, slides with a text blob and a thumbnail, a glossary entry.
+QMap<QString, QString> smallContent();
+
+} // namespace kolva::testing
