@@ -16,7 +16,7 @@ packages=(
     # fonts for the pages (Arial-compatible metrics, Polish letters)
     fonts-liberation fonts-dejavu-core
     # headless display for running and screenshots
-    xvfb xauth
+    xvfb xauth x11-utils
 )
 
 missing=()
