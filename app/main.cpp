@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "application.h"
 #include "appcontext.h"
 #include "desktopseams.h"
 #include "folders.h"
@@ -12,7 +13,7 @@
 int main(int argc, char *argv[])
 {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    kolva::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOLVA"));
     QApplication::setDesktopFileName(QStringLiteral("kolva"));
 
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     kolva::DesktopRandom random;
     kolva::DesktopShell shell;
     context.seams = {&messages, &clock, &random, &shell};
+    app.setMessages(&messages);
 
     try {
         kolva::Program program(context);

@@ -400,15 +400,20 @@ void FbQuery::open()
                 isc_open_blob2(status, &h.db, &h.tr, &blob, &blobId, 0, nullptr);
                 if (failed(status))
                     fail(statusText(status));
+                // Read exactly the blob's length when the engine tells it: asking past the end costs an error
+                // status that the client library raises as a C++ exception inside, for every blob.
                 blobBytes.clear();
                 static const char items[] = {isc_info_blob_total_length};
                 char info[32];
+                qint64 total = -1;
                 if (isc_blob_info(status, &blob, sizeof items, items, sizeof info, info) == 0
                     && info[0] == isc_info_blob_total_length) {
                     const short len = static_cast<short>(isc_vax_integer(info + 1, 2));
-                    blobBytes.reserve(isc_vax_integer(info + 3, len));
+                    total = isc_vax_integer(info + 3, len);
+                    blobBytes.reserve(total);
                 }
-                for (;;) {
+                status[1] = 0;
+                while (total < 0 || blobBytes.size() < total) {
                     unsigned short got = 0;
                     const ISC_STATUS rc = isc_get_segment(status, &blob, &got,
                                                           static_cast<unsigned short>(segment.size()), segment.data());

@@ -1,6 +1,7 @@
 #include "win1250.h"
 
 #include <array>
+#include <cstring>
 
 namespace kolva {
 namespace {
@@ -41,11 +42,24 @@ struct ReverseTable
 
 QString fromWin1250(const char *data, qsizetype size)
 {
-    QString result(size, Qt::Uninitialized);
+    // The lower half is Latin-1, which Qt widens with vector instructions; only bytes of the upper half, found eight
+    // at a time, go through the table.
+    QString result = QString::fromLatin1(data, size);
     auto *out = reinterpret_cast<char16_t *>(result.data());
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto byte = static_cast<unsigned char>(data[i]);
-        out[i] = byte < 0x80 ? char16_t(byte) : kUpperHalf[byte - 0x80];
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) == 0)
+            continue;
+        for (qsizetype j = i; j < i + 8; ++j) {
+            if (out[j] >= 0x80)
+                out[j] = kUpperHalf[out[j] - 0x80];
+        }
+    }
+    for (; i < size; ++i) {
+        if (out[i] >= 0x80)
+            out[i] = kUpperHalf[out[i] - 0x80];
     }
     return result;
 }

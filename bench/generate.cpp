@@ -1,0 +1,118 @@
+// kolva-bench-generate: builds a large content database for the benchmarks with the content tool.
+#include "contentmodel.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+using namespace kolva::contenttool;
+
+namespace {
+
+// Polish text of about the given size, with the letters and markup real slides have.
+QString slideText(int index, int bytes)
+{
+    static const QString sentence = QStringLiteral(
+        "<p>Pracodawca zapewnia bezpieczne i higieniczne warunki pracy, a pracownik przestrzega zasad BHP "
+        "i dba o porządek na stanowisku; żółte oznaczenia wskazują drogi ewakuacyjne.</p>\r\n");
+    QString text = QStringLiteral("<h1>Slajd %1</h1>\r\n").arg(index);
+    while (text.size() < bytes)
+        text += sentence;
+    text.truncate(bytes);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Folder to receive dane/KOLVA.FDB."));
+    auto option = [&](const char *name, const char *help, const char *value) {
+        QCommandLineOption o(QString::fromLatin1(name), QString::fromLatin1(help), QStringLiteral("n"),
+                             QString::fromLatin1(value));
+        parser.addOption(o);
+        return o;
+    };
+    const auto topics = option("topics", "presentations per topic module", "1000");
+    const auto slides = option("slides", "slides per presentation", "20");
+    const auto slideBytes = option("slide-bytes", "size of an HTML slide", "4000");
+    const auto groups = option("groups", "topic groups per module", "50");
+    const auto documents = option("documents", "documents", "500");
+    const auto tests = option("tests", "tests", "100");
+    const auto questions = option("questions", "questions per test", "30");
+    const auto glossary = option("glossary", "glossary entries", "2000");
+    parser.addHelpOption();
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const auto n = [&](const QCommandLineOption &o) { return parser.value(o).toInt(); };
+
+    QElapsedTimer timer;
+    timer.start();
+    ContentModel model;
+    const QByteArray thumbnail = cardThumbnail(QStringLiteral("Slajd"));
+    for (QVector<TreeRow> *tree : {&model.praktyk1, &model.rady1}) {
+        auto &slideRows = tree == &model.praktyk1 ? model.praktyk2 : model.rady2;
+        for (int g = 1; g <= n(groups); ++g)
+            tree->append({g, 0, QStringLiteral("Grupa %1 — zagadnienia ogólne").arg(g), QStringLiteral("G"), g});
+        int slideId = 1;
+        for (int t = 1; t <= n(topics); ++t) {
+            const int id = 100000 + t;
+            tree->append({id, 1 + (t - 1) % qMax(1, n(groups)), QStringLiteral("Prezentacja %1").arg(t),
+                          QStringLiteral("P"), t});
+            for (int s = 1; s <= n(slides); ++s) {
+                SlideRow row;
+                row.id = slideId++;
+                row.topic = id;
+                row.order = s;
+                row.type = QStringLiteral("HTML");
+                row.name = QStringLiteral("Slajd %1").arg(s);
+                row.body = slideText(row.id, n(slideBytes));
+                row.thumbnail = thumbnail;
+                slideRows.append(row);
+            }
+        }
+    }
+    for (int g = 1; g <= 10; ++g)
+        model.dokum1.append({g, 0, QStringLiteral("Grupa dokumentów %1").arg(g), QStringLiteral("D"), g});
+    for (int d = 1; d <= n(documents); ++d)
+        model.dokum2.append({1000 + d, 1 + d % 10, QStringLiteral("Dokument %1").arg(d), QStringLiteral("d%1.rtf").arg(d),
+                             QStringLiteral("d%1.png").arg(d), QString(), d});
+    model.test1.append({1, 0, QStringLiteral("Testy"), QStringLiteral("G"), 1});
+    int questionId = 1;
+    for (int t = 1; t <= n(tests); ++t) {
+        model.test1.append({1000 + t, 1, QStringLiteral("Test %1").arg(t), QStringLiteral("T"), t});
+        for (int q = 1; q <= n(questions); ++q) {
+            QuestionRow row;
+            row.id = questionId++;
+            row.test = 1000 + t;
+            row.question = QStringLiteral("Pytanie %1: który przepis dotyczy przerw w pracy przy monitorze?").arg(q);
+            row.answers[0] = QStringLiteral("Odpowiedź pierwsza");
+            row.answers[1] = QStringLiteral("Odpowiedź druga");
+            row.answers[2] = QStringLiteral("Odpowiedź trzecia");
+            row.answers[3] = QStringLiteral("Odpowiedź czwarta");
+            row.right = QStringLiteral("ABCD").mid(q % 4, 1);
+            model.test2.append(row);
+        }
+    }
+    for (int e = 1; e <= n(glossary); ++e)
+        model.slownik.append({e, QStringLiteral("Hasło %1").arg(e), slideText(e, 800)});
+
+    const QString folder = QDir(parser.positionalArguments().at(0)).filePath(QStringLiteral("dane"));
+    QDir().mkpath(folder);
+    try {
+        writeDatabase(model, folder + QStringLiteral("/KOLVA.FDB"));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kolva-bench-generate: %s\n", e.what());
+        return 1;
+    }
+    std::printf("generated %lld slides per module in %.1f s\n", qlonglong(model.praktyk2.size()),
+                timer.elapsed() / 1000.0);
+    return 0;
+}
