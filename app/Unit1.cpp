@@ -78,7 +78,6 @@ QLabel *statusPanel(const QString &name, int width, Qt::Alignment alignment)
     return label;
 }
 
-
 } // namespace
 
 TForm1::TForm1(AppContext &context, Forms *forms, QWidget *parent)
@@ -280,10 +279,22 @@ void TForm1::createActions()
         m_group1->addAction(action);
     }
 
-    connect(aPraktRozwiazania, &QAction::triggered, this, [this] { showPage(tsRozwiazania); PageControl1Change(); });
-    connect(aWskazowkiRady, &QAction::triggered, this, [this] { showPage(tsWskazowki); PageControl1Change(); });
-    connect(aDokumenty, &QAction::triggered, this, [this] { showPage(tsDokumenty); PageControl1Change(); });
-    connect(aTesty, &QAction::triggered, this, [this] { showPage(tsTesty); PageControl1Change(); });
+    connect(aPraktRozwiazania, &QAction::triggered, this, [this] {
+        showPage(tsRozwiazania);
+        PageControl1Change();
+    });
+    connect(aWskazowkiRady, &QAction::triggered, this, [this] {
+        showPage(tsWskazowki);
+        PageControl1Change();
+    });
+    connect(aDokumenty, &QAction::triggered, this, [this] {
+        showPage(tsDokumenty);
+        PageControl1Change();
+    });
+    connect(aTesty, &QAction::triggered, this, [this] {
+        showPage(tsTesty);
+        PageControl1Change();
+    });
     connect(aStronaGlowna, &QAction::triggered, this, &TForm1::aStronaGlownaExecute);
     connect(aOProgramie, &QAction::triggered, this, &TForm1::aOProgramieExecute);
     connect(aWydawca, &QAction::triggered, this, &TForm1::aWydawcaExecute);
@@ -412,12 +423,9 @@ void TForm1::FormActivate()
     }
     QApplication::processEvents();
     qCInfo(lcStartup) << "main window shown";
-    if (m_forms) {
-        for (ModuleForm *module : std::initializer_list<ModuleForm *>{m_forms->Form_PRAKT, m_forms->Form_RADY,
-                                                                       m_forms->Form_DOKUM, m_forms->Form_TESTY}) {
-            if (module)
-                module->ModuleStart();
-        }
+    for (ModuleForm *module : modulesInStartOrder()) {
+        if (module)
+            module->ModuleStart();
     }
     showPage(tsStronaGlowna);
     ShowStatus(QString());
@@ -482,12 +490,9 @@ bool TForm1::FormCloseQuery()
 
 void TForm1::FormClose()
 {
-    if (m_forms) {
-        for (ModuleForm *module : std::initializer_list<ModuleForm *>{m_forms->Form_PRAKT, m_forms->Form_RADY,
-                                                                       m_forms->Form_DOKUM, m_forms->Form_TESTY}) {
-            if (module)
-                module->ModuleStop();
-        }
+    for (ModuleForm *module : modulesInStartOrder()) {
+        if (module)
+            module->ModuleStop();
     }
     SaveSettings();
     IBDatabase1.close();
@@ -504,13 +509,17 @@ void TForm1::FormDestroy()
 
 void TForm1::releaseModulePanels()
 {
-    if (!m_forms)
-        return;
-    for (ModuleForm *module : std::initializer_list<ModuleForm *>{m_forms->Form_PRAKT, m_forms->Form_RADY,
-                                                                   m_forms->Form_DOKUM, m_forms->Form_TESTY}) {
+    for (ModuleForm *module : modulesInStartOrder()) {
         if (module && module->Panel00->parent() != module)
             module->Panel00->setParent(module);
     }
+}
+
+QVector<ModuleForm *> TForm1::modulesInStartOrder() const
+{
+    if (!m_forms)
+        return {};
+    return {m_forms->Form_PRAKT, m_forms->Form_RADY, m_forms->Form_DOKUM, m_forms->Form_TESTY};
 }
 
 void TForm1::LoadSettings()
@@ -523,14 +532,15 @@ void TForm1::LoadSettings()
     startWindowState = 0;
 }
 
-void TForm1::SaveSettings() {}
+void TForm1::SaveSettings()
+{}
 
 void TForm1::EnableActions(bool on)
 {
     btnStronaGlowna->setEnabled(on);
-    for (QAction *action : {aPraktRozwiazania, aWskazowkiRady, aDokumenty, aTesty, aSzukaj, aStronaGlowna, aHaslo,
-                            aUsunHaslo, aZmienHaslo, aOProgramie, aWydawca, aInstrukcja, aWyjscie, aOknaMinimalizuj,
-                            aOknaZamknij})
+    for (QAction *action :
+         {aPraktRozwiazania, aWskazowkiRady, aDokumenty, aTesty, aSzukaj, aStronaGlowna, aHaslo, aUsunHaslo,
+          aZmienHaslo, aOProgramie, aWydawca, aInstrukcja, aWyjscie, aOknaMinimalizuj, aOknaZamknij})
         action->setEnabled(on);
 }
 
@@ -590,7 +600,8 @@ void TForm1::CloseAllPresentations()
     UpdateWindowActions();
 }
 
-void TForm1::MinimizeAllPresentations() {}
+void TForm1::MinimizeAllPresentations()
+{}
 
 void TForm1::BuildHomePage()
 {

@@ -21,6 +21,7 @@ namespace kolva {
 
 struct AppContext;
 struct Forms;
+class ModuleForm;
 class PageControl;
 
 // The main window: owns the database connection, the folders and the working folder, hosts the module views in its
@@ -136,6 +137,8 @@ private:
     void layoutBanner();
     void openDatabase();
     void showPage(QWidget *page);
+    // The four module windows in the order they start and stop: definitions, tips, documents, tests.
+    QVector<ModuleForm *> modulesInStartOrder() const;
 
     AppContext &m_context;
     Forms *m_forms;

@@ -34,7 +34,9 @@ void DesktopClock::pause(int milliseconds)
     QThread::msleep(static_cast<unsigned long>(qMax(0, milliseconds)));
 }
 
-DesktopRandom::DesktopRandom() : m_generator(QRandomGenerator::securelySeeded()) {}
+DesktopRandom::DesktopRandom()
+    : m_generator(QRandomGenerator::securelySeeded())
+{}
 
 int DesktopRandom::below(int bound)
 {

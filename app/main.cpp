@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     kolva::AppContext context;
-    QString folder = parser.isSet(folderOption) ? parser.value(folderOption) : qEnvironmentVariable("KOLVA_PROGRAM_FOLDER");
+    QString folder =
+        parser.isSet(folderOption) ? parser.value(folderOption) : qEnvironmentVariable("KOLVA_PROGRAM_FOLDER");
     if (folder.isEmpty())
         folder = QCoreApplication::applicationDirPath();
     context.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');

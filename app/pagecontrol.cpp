@@ -26,7 +26,8 @@ QToolButton:checked {
 
 } // namespace
 
-PageControl::PageControl(QWidget *parent) : QWidget(parent)
+PageControl::PageControl(QWidget *parent)
+    : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

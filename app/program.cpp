@@ -20,8 +20,7 @@ namespace kolva {
 
 namespace {
 
-template<typename T>
-T *created(Forms &forms, T *window, const char *className)
+template<typename T> T *created(Forms &forms, T *window, const char *className)
 {
     forms.creationOrder.append(QString::fromLatin1(className));
     return window;

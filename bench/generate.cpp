@@ -82,8 +82,8 @@ int main(int argc, char *argv[])
     for (int g = 1; g <= 10; ++g)
         model.dokum1.append({g, 0, QStringLiteral("Grupa dokumentów %1").arg(g), QStringLiteral("D"), g});
     for (int d = 1; d <= n(documents); ++d)
-        model.dokum2.append({1000 + d, 1 + d % 10, QStringLiteral("Dokument %1").arg(d), QStringLiteral("d%1.rtf").arg(d),
-                             QStringLiteral("d%1.png").arg(d), QString(), d});
+        model.dokum2.append({1000 + d, 1 + d % 10, QStringLiteral("Dokument %1").arg(d),
+                             QStringLiteral("d%1.rtf").arg(d), QStringLiteral("d%1.png").arg(d), QString(), d});
     model.test1.append({1, 0, QStringLiteral("Testy"), QStringLiteral("G"), 1});
     int questionId = 1;
     for (int t = 1; t <= n(tests); ++t) {

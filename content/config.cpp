@@ -27,9 +27,9 @@ Config Config::load(const QString &programFolder)
                              QStringLiteral("Sąd Rejonowy, Wydział Gospodarczy Krajowego Rejestru Sądowego"),
                              QStringLiteral("KRS 0000000000, NIP 000-000-00-00"),
                              QStringLiteral("Kapitał zakładowy: 50 000 zł")};
-    config.publisherLinks = {QStringLiteral("https://velmor.example.pl"), QStringLiteral("https://sklep.velmor.example.pl"),
-                             QStringLiteral("https://szkolenia.velmor.example.pl"),
-                             QStringLiteral("https://prawo-pracy.velmor.example.pl")};
+    config.publisherLinks = {
+        QStringLiteral("https://velmor.example.pl"), QStringLiteral("https://sklep.velmor.example.pl"),
+        QStringLiteral("https://szkolenia.velmor.example.pl"), QStringLiteral("https://prawo-pracy.velmor.example.pl")};
     config.publisherEmail = QStringLiteral("kontakt@velmor.example.pl");
 
     const QString path = programFolder + QStringLiteral("kolva.conf");
@@ -58,7 +58,8 @@ Config Config::load(const QString &programFolder)
 QString Config::resolvedDatabaseLocation(const QString &programFolder) const
 {
     // host:path, host/port:path or a protocol URL; a single letter before the colon would be a drive, not a host.
-    static const QRegularExpression server(QStringLiteral("^(([^/\\\\:]{2,}(/[^/\\\\:]+)?:.+)|((inet[46]?|xnet|wnet)://.+))$"));
+    static const QRegularExpression server(
+        QStringLiteral("^(([^/\\\\:]{2,}(/[^/\\\\:]+)?:.+)|((inet[46]?|xnet|wnet)://.+))$"));
     if (server.match(databaseLocation).hasMatch())
         return databaseLocation;
     if (QDir::isAbsolutePath(databaseLocation))

@@ -14,9 +14,9 @@ struct Config
     QString databaseLocation = QStringLiteral("dane/KOLVA.FDB");
     QString databasePassword;
 
-    QStringList aboutLinks;       // maker, publisher, content partner
-    QStringList publisherTexts;   // company name, line of business, three register lines
-    QStringList publisherLinks;   // four web addresses
+    QStringList aboutLinks;     // maker, publisher, content partner
+    QStringList publisherTexts; // company name, line of business, three register lines
+    QStringList publisherLinks; // four web addresses
     QString publisherEmail;
     QString codecInstaller = QStringLiteral("wmv9VCMsetup.exe");
 

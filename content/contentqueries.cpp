@@ -59,15 +59,15 @@ QVector<FieldDef> slideTable()
 
 QVector<FieldDef> documents()
 {
-    return {integer("ID"),           integer("MASTERID"),      varchar("NAZWA", 128), varchar("PLIK", 256),
-            varchar("PODGLAD", 256), varchar("LINK", 16),      integer("KOLEJ")};
+    return {integer("ID"),           integer("MASTERID"), varchar("NAZWA", 128), varchar("PLIK", 256),
+            varchar("PODGLAD", 256), varchar("LINK", 16), integer("KOLEJ")};
 }
 
 QVector<FieldDef> questions()
 {
-    return {integer("ID"),          integer("MASTERID"),    varchar("PYTANIE", 512), varchar("ODPA", 256),
-            varchar("ODPB", 256),   varchar("ODPC", 256),   varchar("ODPD", 256),    fixedChar("POPRAW", 1),
-            varchar("LINK", 64)};
+    return {integer("ID"),        integer("MASTERID"),    varchar("PYTANIE", 512),
+            varchar("ODPA", 256), varchar("ODPB", 256),   varchar("ODPC", 256),
+            varchar("ODPD", 256), fixedChar("POPRAW", 1), varchar("LINK", 64)};
 }
 
 QVector<FieldDef> glossary()
@@ -82,7 +82,7 @@ QVector<FieldDef> slideSearch()
 
 QVector<FieldDef> slideList()
 {
-    return {integer("ID"),     integer("MASTERID"), varchar("TYP", 4),        varchar("PLIK", 256),
+    return {integer("ID"),     integer("MASTERID"), varchar("TYP", 4),      varchar("PLIK", 256),
             textBlob("TRESC"), integer("KOLEJ"),    binaryBlob("MINIATURA")};
 }
 
@@ -113,8 +113,8 @@ namespace queries {
 FbQuery *sqlTematy(FbDatabase *db, const QString &treeTable, QObject *parent)
 {
     return make(db, "sqlTematy",
-                {QStringLiteral("select *"), QStringLiteral("from ") + treeTable, QStringLiteral("where POPID = :popid"),
-                 QStringLiteral("order by KOLEJ")},
+                {QStringLiteral("select *"), QStringLiteral("from ") + treeTable,
+                 QStringLiteral("where POPID = :popid"), QStringLiteral("order by KOLEJ")},
                 fields::treeTable(), parent);
 }
 
@@ -144,8 +144,9 @@ FbQuery *sqlSlownik(FbDatabase *db, QObject *parent)
 FbQuery *sqlSzukaj(FbDatabase *db, const QString &tablePrefix, QObject *parent)
 {
     return make(db, "sqlSzukaj",
-                {QStringLiteral("select ID, MASTERID, TRESC, KOLEJ"), QStringLiteral("from ") + tablePrefix + QLatin1Char('2'),
-                 QStringLiteral("where TYP = 'HTML'"), QStringLiteral("order by MASTERID, KOLEJ")},
+                {QStringLiteral("select ID, MASTERID, TRESC, KOLEJ"),
+                 QStringLiteral("from ") + tablePrefix + QLatin1Char('2'), QStringLiteral("where TYP = 'HTML'"),
+                 QStringLiteral("order by MASTERID, KOLEJ")},
                 fields::slideSearch(), parent);
 }
 

@@ -8,17 +8,17 @@ namespace kolva {
 
 // The column definitions of the content schema; every query component checks its result against them.
 namespace fields {
-QVector<FieldDef> treeTable();    // PRAKTYK1, RADY1, DOKUM1, TEST1
-QVector<FieldDef> slideTable();   // PRAKTYK2, RADY2
-QVector<FieldDef> documents();    // DOKUM2
-QVector<FieldDef> questions();    // TEST2
-QVector<FieldDef> glossary();     // SLOWNIK
-QVector<FieldDef> slideSearch();  // ID, MASTERID, TRESC, KOLEJ
-QVector<FieldDef> slideList();    // ID, MASTERID, TYP, PLIK, TRESC, KOLEJ, MINIATURA
-QVector<FieldDef> slideNames();   // NAZWA, KOLEJ
-QVector<FieldDef> topicName();    // NAZWA
-QVector<FieldDef> slideRange();   // MIN, MAX
-QVector<FieldDef> questionIds();  // ID
+QVector<FieldDef> treeTable();   // PRAKTYK1, RADY1, DOKUM1, TEST1
+QVector<FieldDef> slideTable();  // PRAKTYK2, RADY2
+QVector<FieldDef> documents();   // DOKUM2
+QVector<FieldDef> questions();   // TEST2
+QVector<FieldDef> glossary();    // SLOWNIK
+QVector<FieldDef> slideSearch(); // ID, MASTERID, TRESC, KOLEJ
+QVector<FieldDef> slideList();   // ID, MASTERID, TYP, PLIK, TRESC, KOLEJ, MINIATURA
+QVector<FieldDef> slideNames();  // NAZWA, KOLEJ
+QVector<FieldDef> topicName();   // NAZWA
+QVector<FieldDef> slideRange();  // MIN, MAX
+QVector<FieldDef> questionIds(); // ID
 } // namespace fields
 
 // Factories for the query components of the windows, with their stored text and field definitions. The table prefix

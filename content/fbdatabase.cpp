@@ -55,8 +55,8 @@ QByteArray positionalSql(const QString &sql, QStringList *names)
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
             out += c;
-        } else if (c == QLatin1Char(':') && i + 1 < sql.size()
-                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
+        } else if (c == QLatin1Char(':') && i + 1 < sql.size() &&
+                   (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))) {
             int j = i + 1;
             while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
                 ++j;
@@ -124,7 +124,9 @@ struct FbDatabase::Handles
     isc_tr_handle tr = 0;
 };
 
-FbDatabase::FbDatabase() : m_handles(std::make_unique<Handles>()) {}
+FbDatabase::FbDatabase()
+    : m_handles(std::make_unique<Handles>())
+{}
 
 FbDatabase::~FbDatabase()
 {
@@ -226,7 +228,9 @@ struct FbQuery::Statement
     }
 };
 
-FbQuery::FbQuery(FbDatabase *database, const QString &name, QObject *parent) : QObject(parent), m_database(database)
+FbQuery::FbQuery(FbDatabase *database, const QString &name, QObject *parent)
+    : QObject(parent)
+    , m_database(database)
 {
     setObjectName(name);
 }
@@ -406,8 +410,8 @@ void FbQuery::open()
                 static const char items[] = {isc_info_blob_total_length};
                 char info[32];
                 qint64 total = -1;
-                if (isc_blob_info(status, &blob, sizeof items, items, sizeof info, info) == 0
-                    && info[0] == isc_info_blob_total_length) {
+                if (isc_blob_info(status, &blob, sizeof items, items, sizeof info, info) == 0 &&
+                    info[0] == isc_info_blob_total_length) {
                     const short len = static_cast<short>(isc_vax_integer(info + 1, 2));
                     total = isc_vax_integer(info + 3, len);
                     blobBytes.reserve(total);

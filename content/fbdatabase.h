@@ -12,7 +12,15 @@
 namespace kolva {
 
 // Column types of the content schema, as the query components declare them.
-enum class FieldType { Integer, VarChar, Char, TextBlob, BinaryBlob, Other };
+enum class FieldType
+{
+    Integer,
+    VarChar,
+    Char,
+    TextBlob,
+    BinaryBlob,
+    Other
+};
 
 struct FieldDef
 {
@@ -30,9 +38,9 @@ class FbDatabase
 public:
     struct Params
     {
-        QString location;  // a local file (embedded engine) or host:path (a server)
+        QString location; // a local file (embedded engine) or host:path (a server)
         QString userName;
-        QString password;  // never logged, never part of an error message
+        QString password; // never logged, never part of an error message
         QString charset;
         int dialect = 3;
     };

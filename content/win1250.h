@@ -7,7 +7,10 @@ namespace kolva {
 
 // The content is stored in the windows-1250 code page; Qt 6 has no codec for it, so the program carries its own table.
 QString fromWin1250(const char *data, qsizetype size);
-inline QString fromWin1250(const QByteArray &bytes) { return fromWin1250(bytes.constData(), bytes.size()); }
+inline QString fromWin1250(const QByteArray &bytes)
+{
+    return fromWin1250(bytes.constData(), bytes.size());
+}
 
 // Characters outside the code page become '?'.
 QByteArray toWin1250(const QString &text);

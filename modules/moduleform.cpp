@@ -33,8 +33,8 @@ void ModuleForm::ModuleStart()
     } catch (const DbError &e) {
         m_context.seams.messages->showMessage(tr("Błąd w ") + m_moduleTag + QStringLiteral("-START:\n") + e.message());
     } catch (const std::exception &e) {
-        m_context.seams.messages->showMessage(tr("Błąd w ") + m_moduleTag + QStringLiteral("-START:\n")
-                                              + QString::fromUtf8(e.what()));
+        m_context.seams.messages->showMessage(tr("Błąd w ") + m_moduleTag + QStringLiteral("-START:\n") +
+                                              QString::fromUtf8(e.what()));
     }
 }
 

@@ -57,12 +57,18 @@ private slots:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("resolved");
-        QTest::newRow("relative") << "dane/KOLVA.FDB" << "/opt/kolva/dane/KOLVA.FDB";
-        QTest::newRow("absolute") << "/srv/KOLVA.FDB" << "/srv/KOLVA.FDB";
-        QTest::newRow("server") << "dbhost:/srv/KOLVA.FDB" << "dbhost:/srv/KOLVA.FDB";
-        QTest::newRow("server with port") << "dbhost/3051:/srv/KOLVA.FDB" << "dbhost/3051:/srv/KOLVA.FDB";
-        QTest::newRow("protocol url") << "inet://dbhost:3051//srv/KOLVA.FDB" << "inet://dbhost:3051//srv/KOLVA.FDB";
-        QTest::newRow("alias on server") << "localhost:kolva" << "localhost:kolva";
+        QTest::newRow("relative") << "dane/KOLVA.FDB"
+                                  << "/opt/kolva/dane/KOLVA.FDB";
+        QTest::newRow("absolute") << "/srv/KOLVA.FDB"
+                                  << "/srv/KOLVA.FDB";
+        QTest::newRow("server") << "dbhost:/srv/KOLVA.FDB"
+                                << "dbhost:/srv/KOLVA.FDB";
+        QTest::newRow("server with port") << "dbhost/3051:/srv/KOLVA.FDB"
+                                          << "dbhost/3051:/srv/KOLVA.FDB";
+        QTest::newRow("protocol url") << "inet://dbhost:3051//srv/KOLVA.FDB"
+                                      << "inet://dbhost:3051//srv/KOLVA.FDB";
+        QTest::newRow("alias on server") << "localhost:kolva"
+                                         << "localhost:kolva";
     }
     void resolvedDatabaseLocation()
     {

@@ -56,12 +56,15 @@ private slots:
                                        << "x.rec:1: brak pola 'name'";
         QTest::newRow("not a number") << "\n@node\nid: jeden\nparent: 0\ntype: G\norder: 1\nname: A\n"
                                       << "x.rec:2: pole 'id' nie jest liczbą";
-        QTest::newRow("unknown kind") << "@slajd\nid: 1\n" << "x.rec:1: nieznany rodzaj rekordu '@slajd'";
+        QTest::newRow("unknown kind") << "@slajd\nid: 1\n"
+                                      << "x.rec:1: nieznany rodzaj rekordu '@slajd'";
         QTest::newRow("duplicate id") << "@node\nid: 1\nparent: 0\ntype: G\norder: 1\nname: A\n"
                                          "@node\nid: 1\nparent: 0\ntype: G\norder: 2\nname: B\n"
                                       << "x.rec:7: powtórzony identyfikator 1";
-        QTest::newRow("text before record") << "id: 1\n" << "x.rec:1: tekst przed pierwszym rekordem";
-        QTest::newRow("bad line") << "@node\nid 1\n" << "x.rec:2: oczekiwano 'pole: wartość'";
+        QTest::newRow("text before record") << "id: 1\n"
+                                            << "x.rec:1: tekst przed pierwszym rekordem";
+        QTest::newRow("bad line") << "@node\nid 1\n"
+                                  << "x.rec:2: oczekiwano 'pole: wartość'";
     }
     void parseRecords_faults_nameFileAndLine()
     {

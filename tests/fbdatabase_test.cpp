@@ -150,12 +150,12 @@ private slots:
     {
         QTest::addColumn<QString>("schema");
         QTest::addColumn<QString>("message");
-        QTest::newRow("shorter varchar")
-            << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA VARCHAR(64), TYP CHAR(1), KOLEJ INTEGER)"
-            << "sqlTematy: kolumna NAZWA ma typ VARCHAR(64), oczekiwano VARCHAR(128)";
-        QTest::newRow("char instead of integer")
-            << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA VARCHAR(128), TYP CHAR(1), KOLEJ CHAR(4))"
-            << "sqlTematy: kolumna KOLEJ ma typ CHAR(4), oczekiwano INTEGER";
+        QTest::newRow("shorter varchar") << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA "
+                                            "VARCHAR(64), TYP CHAR(1), KOLEJ INTEGER)"
+                                         << "sqlTematy: kolumna NAZWA ma typ VARCHAR(64), oczekiwano VARCHAR(128)";
+        QTest::newRow("char instead of integer") << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA "
+                                                    "VARCHAR(128), TYP CHAR(1), KOLEJ CHAR(4))"
+                                                 << "sqlTematy: kolumna KOLEJ ma typ CHAR(4), oczekiwano INTEGER";
         QTest::newRow("missing column")
             << "CREATE TABLE PRAKTYK1 (ID INTEGER NOT NULL, POPID INTEGER, NAZWA VARCHAR(128), KOLEJ INTEGER)"
             << "sqlTematy: brak kolumny TYP w wyniku zapytania";

@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(about.pos(), start);
 
         QTest::mousePress(about.Image1, Qt::LeftButton, {}, QPoint(50, 50));
-        QMouseEvent move(QEvent::MouseMove, QPointF(90, 80), about.Image1->mapToGlobal(QPointF(90, 80)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(90, 80), about.Image1->mapToGlobal(QPointF(90, 80)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(about.Image1, &move);
         QTest::mouseRelease(about.Image1, Qt::LeftButton, {}, QPoint(90, 80));
         QCOMPARE(about.pos(), start + QPoint(40, 30));

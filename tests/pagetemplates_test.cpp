@@ -17,19 +17,18 @@ private slots:
         const QStringList lines = header.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 31);
         QCOMPARE(lines.at(0), QStringLiteral("<html>"));
-        QCOMPARE(lines.at(2), QStringLiteral("\t<meta http-equiv=\"Content-type\" content=\"text/html; charset=win-1250\" />"));
+        QCOMPARE(lines.at(2),
+                 QStringLiteral("\t<meta http-equiv=\"Content-type\" content=\"text/html; charset=win-1250\" />"));
         QCOMPARE(lines.at(3), QStringLiteral("  <title>  </title>"));
-        QCOMPARE(lines.at(11), QStringLiteral("\t\th4 { font:24px; font-weight: bold;  text-align: left; margin-top: 0px; "
-                                              "margin-bottom: 8px}\t<!-- hasło słownika -->"));
+        QCOMPARE(lines.at(11),
+                 QStringLiteral("\t\th4 { font:24px; font-weight: bold;  text-align: left; margin-top: 0px; "
+                                "margin-bottom: 8px}\t<!-- hasło słownika -->"));
         QCOMPARE(lines.at(22), QStringLiteral("\t\tspan { background-color: yellow; }"));
         QCOMPARE(lines.at(29), QString());
         QCOMPARE(lines.at(30), QStringLiteral("<body topmargin=\"6px\">"));
     }
 
-    void loadTemplate_footer()
-    {
-        QCOMPARE(LoadTemplate(1002), QStringLiteral("</body>\r\n</html>"));
-    }
+    void loadTemplate_footer() { QCOMPARE(LoadTemplate(1002), QStringLiteral("</body>\r\n</html>")); }
 
     void loadTemplate_homePage_sharesTheHeadAndNamesItsPictures()
     {
@@ -51,10 +50,7 @@ private slots:
         QCOMPARE(fromWin1250(toWin1250(page)), page);
     }
 
-    void loadTemplate_unknownId_throws()
-    {
-        QVERIFY_THROWS_EXCEPTION(TemplateError, LoadTemplate(1004));
-    }
+    void loadTemplate_unknownId_throws() { QVERIFY_THROWS_EXCEPTION(TemplateError, LoadTemplate(1004)); }
 
     void splitLines_data()
     {

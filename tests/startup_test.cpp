@@ -66,7 +66,8 @@ QString pageText(QWebEngineView *view)
         text = result;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QStringLiteral("(the page gave no text)");
     return text;
 }
 
@@ -101,8 +102,8 @@ private slots:
 
         // Until the start-up timer has run: every action off, hourglass on.
         for (QAction *action : {f->aPraktRozwiazania, f->aWskazowkiRady, f->aDokumenty, f->aTesty, f->aSzukaj,
-                                f->aStronaGlowna, f->aHaslo, f->aUsunHaslo, f->aZmienHaslo, f->aOProgramie,
-                                f->aWydawca, f->aInstrukcja, f->aWyjscie, f->aOknaMinimalizuj, f->aOknaZamknij})
+                                f->aStronaGlowna, f->aHaslo, f->aUsunHaslo, f->aZmienHaslo, f->aOProgramie, f->aWydawca,
+                                f->aInstrukcja, f->aWyjscie, f->aOknaMinimalizuj, f->aOknaZamknij})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(!f->btnStronaGlowna->isEnabled());
         QVERIFY(QApplication::overrideCursor());
@@ -132,8 +133,8 @@ private slots:
         QCOMPARE(forms.Form_RADY->Panel00->parentWidget(), f->tsWskazowki);
         QCOMPARE(forms.Form_DOKUM->Panel00->parentWidget(), f->tsDokumenty);
         QCOMPARE(forms.Form_TESTY->Panel00->parentWidget(), f->tsTesty);
-        for (QWidget *module : std::initializer_list<QWidget *>{forms.Form_PRAKT, forms.Form_RADY, forms.Form_DOKUM,
-                                                                 forms.Form_TESTY})
+        for (QWidget *module :
+             std::initializer_list<QWidget *>{forms.Form_PRAKT, forms.Form_RADY, forms.Form_DOKUM, forms.Form_TESTY})
             QVERIFY(!module->isVisible());
         // Texts arrive from the database with their Polish letters.
         QCOMPARE(forms.Form_PRAKT->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Środowisko pracy — żółw"));

@@ -4,7 +4,9 @@
 
 namespace kolva {
 
-TForm_Haslo::TForm_Haslo(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context)
+TForm_Haslo::TForm_Haslo(AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("TForm_Haslo"));
     setWindowTitle(tr("Hasło"));

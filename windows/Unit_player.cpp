@@ -2,7 +2,8 @@
 
 namespace kolva {
 
-TForm_Player::TForm_Player(AppContext &, QWidget *parent) : QWidget(parent, Qt::Window)
+TForm_Player::TForm_Player(AppContext &, QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TForm_Player"));
 }

@@ -4,7 +4,8 @@
 
 namespace kolva {
 
-LinkLabel::LinkLabel(const QString &text, int pixelSize, bool bold, QWidget *parent) : QLabel(text, parent)
+LinkLabel::LinkLabel(const QString &text, int pixelSize, bool bold, QWidget *parent)
+    : QLabel(text, parent)
 {
     QFont f = font();
     f.setPixelSize(pixelSize);

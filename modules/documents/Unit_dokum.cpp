@@ -5,7 +5,8 @@
 
 namespace kolva {
 
-TForm_DOKUM::TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent) : ModuleForm(context, shell, QStringLiteral("DOKUM"), parent)
+TForm_DOKUM::TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent)
+    : ModuleForm(context, shell, QStringLiteral("DOKUM"), parent)
 {
     setObjectName(QStringLiteral("TForm_DOKUM"));
     sqlGrupy = queries::sqlGrupy(shell->database(), this);

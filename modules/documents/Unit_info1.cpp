@@ -2,7 +2,8 @@
 
 namespace kolva {
 
-TForm_Info1::TForm_Info1(AppContext &, QWidget *parent) : QWidget(parent, Qt::Dialog)
+TForm_Info1::TForm_Info1(AppContext &, QWidget *parent)
+    : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("TForm_Info1"));
 }

@@ -5,7 +5,8 @@
 
 namespace kolva {
 
-TForm_TESTY::TForm_TESTY(AppContext &context, Shell *shell, QWidget *parent) : ModuleForm(context, shell, QStringLiteral("TESTY"), parent)
+TForm_TESTY::TForm_TESTY(AppContext &context, Shell *shell, QWidget *parent)
+    : ModuleForm(context, shell, QStringLiteral("TESTY"), parent)
 {
     setObjectName(QStringLiteral("TForm_TESTY"));
     sqlTematy = queries::sqlTematy(shell->database(), QStringLiteral("TEST1"), this);

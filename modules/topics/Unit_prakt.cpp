@@ -5,7 +5,8 @@
 
 namespace kolva {
 
-TForm_PRAKT::TForm_PRAKT(AppContext &context, Shell *shell, QWidget *parent) : ModuleForm(context, shell, QStringLiteral("PRAKTYK"), parent)
+TForm_PRAKT::TForm_PRAKT(AppContext &context, Shell *shell, QWidget *parent)
+    : ModuleForm(context, shell, QStringLiteral("PRAKTYK"), parent)
 {
     setObjectName(QStringLiteral("TForm_PRAKT"));
     sqlTematy = queries::sqlTematy(shell->database(), QStringLiteral("PRAKTYK1"), this);

@@ -5,7 +5,8 @@
 
 namespace kolva {
 
-TForm_RADY::TForm_RADY(AppContext &context, Shell *shell, QWidget *parent) : ModuleForm(context, shell, QStringLiteral("RADY"), parent)
+TForm_RADY::TForm_RADY(AppContext &context, Shell *shell, QWidget *parent)
+    : ModuleForm(context, shell, QStringLiteral("RADY"), parent)
 {
     setObjectName(QStringLiteral("TForm_RADY"));
     sqlTematy = queries::sqlTematy(shell->database(), QStringLiteral("RADY1"), this);

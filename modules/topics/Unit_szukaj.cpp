@@ -2,7 +2,8 @@
 
 namespace kolva {
 
-TForm_Szukaj::TForm_Szukaj(AppContext &, QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+TForm_Szukaj::TForm_Szukaj(AppContext &, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TForm_Szukaj"));
 }

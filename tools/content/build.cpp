@@ -171,13 +171,13 @@ void writeFilm(const QString &path, int width, int height, int seconds, int fps,
     const qsizetype hdrl = beginChunk(avi, "LIST", "hdrl");
     const qsizetype avih = beginChunk(avi, "avih");
     put32(avi, quint32(1000000 / fps)); // microseconds per frame
-    put32(avi, largest * quint32(fps));  // max bytes per second
-    put32(avi, 0);                       // padding granularity
-    put32(avi, 0x10);                    // AVIF_HASINDEX
+    put32(avi, largest * quint32(fps)); // max bytes per second
+    put32(avi, 0);                      // padding granularity
+    put32(avi, 0x10);                   // AVIF_HASINDEX
     put32(avi, quint32(frames));
-    put32(avi, 0);                       // initial frames
-    put32(avi, 1);                       // streams
-    put32(avi, largest);                 // suggested buffer size
+    put32(avi, 0);       // initial frames
+    put32(avi, 1);       // streams
+    put32(avi, largest); // suggested buffer size
     put32(avi, quint32(width));
     put32(avi, quint32(height));
     for (int i = 0; i < 4; ++i)
@@ -187,13 +187,13 @@ void writeFilm(const QString &path, int width, int height, int seconds, int fps,
     const qsizetype strh = beginChunk(avi, "strh");
     avi.append("vids", 4);
     avi.append("MJPG", 4);
-    put32(avi, 0); // flags
-    put16(avi, 0); // priority
-    put16(avi, 0); // language
-    put32(avi, 0); // initial frames
-    put32(avi, 1); // scale
+    put32(avi, 0);            // flags
+    put16(avi, 0);            // priority
+    put16(avi, 0);            // language
+    put32(avi, 0);            // initial frames
+    put32(avi, 1);            // scale
     put32(avi, quint32(fps)); // rate
-    put32(avi, 0); // start
+    put32(avi, 0);            // start
     put32(avi, quint32(frames));
     put32(avi, largest);
     put32(avi, 0xFFFFFFFF); // quality
@@ -251,7 +251,8 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
 
     // Pictures first: picture slides take their thumbnails from them.
     const QString pictures = source.filePath(QStringLiteral("pictures"));
-    for (QDirIterator it(pictures, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    for (QDirIterator it(pictures, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
         const QString svg = it.next();
         QString relative = QDir(pictures).relativeFilePath(svg);
         relative.chop(4);

@@ -71,7 +71,9 @@ struct ContentModel
 class ContentError : public std::runtime_error
 {
 public:
-    explicit ContentError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ContentError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {}
 };
 
 // The built-in table definitions, one statement per entry.

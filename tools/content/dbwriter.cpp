@@ -37,8 +37,8 @@ public:
     explicit Writer(const QString &path)
     {
         QFile::remove(path);
-        const QByteArray sql = "CREATE DATABASE '" + path.toLocal8Bit()
-                               + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1250";
+        const QByteArray sql =
+            "CREATE DATABASE '" + path.toLocal8Bit() + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1250";
         ISC_STATUS_ARRAY status;
         isc_tr_handle noTransaction = 0;
         isc_dsql_execute_immediate(status, &m_db, &noTransaction, 0, sql.constData(), 3, nullptr);
@@ -123,7 +123,8 @@ public:
                     var.sqldata = reinterpret_cast<ISC_SCHAR *>(&ints[i]);
                     continue;
                 }
-                buffers[i] = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : toWin1250(value.toString());
+                buffers[i] =
+                    value.typeId() == QMetaType::QByteArray ? value.toByteArray() : toWin1250(value.toString());
                 if (declared[i] == SQL_BLOB) {
                     blobs[i] = writeBlob(buffers[i]);
                     var.sqltype = SQL_BLOB + 1;
@@ -184,8 +185,9 @@ void insertTree(Writer &w, const QString &table, const QVector<TreeRow> &rows)
     QVector<QVector<QVariant>> values;
     for (const TreeRow &r : rows)
         values.append({r.id, r.parent, text(r.name), text(r.type), r.order});
-    w.insert(table, {QStringLiteral("ID"), QStringLiteral("POPID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
-                     QStringLiteral("KOLEJ")},
+    w.insert(table,
+             {QStringLiteral("ID"), QStringLiteral("POPID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
+              QStringLiteral("KOLEJ")},
              values);
 }
 
@@ -197,16 +199,17 @@ void insertSlides(Writer &w, const QString &table, const QVector<SlideRow> &rows
                        r.body.isEmpty() ? QVariant() : text(r.body), r.order,
                        r.thumbnail.isEmpty() ? QVariant() : QVariant(r.thumbnail)});
         if (values.size() == 2000) {
-            w.insert(table, {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("NAZWA"),
-                             QStringLiteral("TYP"), QStringLiteral("PLIK"), QStringLiteral("TRESC"),
-                             QStringLiteral("KOLEJ"), QStringLiteral("MINIATURA")},
+            w.insert(table,
+                     {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
+                      QStringLiteral("PLIK"), QStringLiteral("TRESC"), QStringLiteral("KOLEJ"),
+                      QStringLiteral("MINIATURA")},
                      values);
             values.clear();
         }
     }
-    w.insert(table, {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
-                     QStringLiteral("PLIK"), QStringLiteral("TRESC"), QStringLiteral("KOLEJ"),
-                     QStringLiteral("MINIATURA")},
+    w.insert(table,
+             {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
+              QStringLiteral("PLIK"), QStringLiteral("TRESC"), QStringLiteral("KOLEJ"), QStringLiteral("MINIATURA")},
              values);
 }
 

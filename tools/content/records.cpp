@@ -20,7 +20,10 @@ struct Record
 class Fields
 {
 public:
-    Fields(const QString &fileName, const Record &record) : m_fileName(fileName), m_record(record) {}
+    Fields(const QString &fileName, const Record &record)
+        : m_fileName(fileName)
+        , m_record(record)
+    {}
 
     QString text(const char *key, bool required = true) const
     {
