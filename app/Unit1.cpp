@@ -437,6 +437,12 @@ void TForm1::FormActivate()
 void TForm1::timer_OnStartTimerTimer()
 {
     timer_OnStart->stop();
+    if (m_forms && m_forms->Form_SplashScreen && m_forms->Form_SplashScreen->isVisible()) {
+        // Keep the splash above the main window for the pause, also where no window manager honours "on top".
+        m_forms->Form_SplashScreen->raise();
+        m_forms->Form_SplashScreen->repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     m_context.seams.clock->pause(m_context.config.startupPauseMs);
     if (m_forms && m_forms->Form_SplashScreen)
         m_forms->Form_SplashScreen->close();

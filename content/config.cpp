@@ -24,7 +24,7 @@ Config Config::load(const QString &programFolder)
                          QStringLiteral("https://bhp-biuro.example.pl")};
     config.publisherTexts = {QStringLiteral("Wydawnictwo Velmor Sp. z o.o."),
                              QStringLiteral("Wydawnictwo poradników i programów szkoleniowych"),
-                             QStringLiteral("Sąd Rejonowy, Wydział Gospodarczy Krajowego Rejestru Sądowego"),
+                             QStringLiteral("Sąd Rejonowy, Wydział Gospodarczy KRS"),
                              QStringLiteral("KRS 0000000000, NIP 000-000-00-00"),
                              QStringLiteral("Kapitał zakładowy: 50 000 zł")};
     config.publisherLinks = {
