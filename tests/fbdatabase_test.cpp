@@ -47,7 +47,8 @@ private slots:
             QVERIFY(!e.message().contains(QStringLiteral("Tajne-Haslo-42")));
         }
         QVERIFY(!db.isOpen());
-        QVERIFY_THROWS_EXCEPTION(DbError, queries::sqlSlownik(&db, nullptr)->open());
+        std::unique_ptr<FbQuery> q(queries::sqlSlownik(&db, nullptr));
+        QVERIFY_THROWS_EXCEPTION(DbError, q->open());
     }
 
     void sqlTematy_byParent_inOrderWithPolishText()
