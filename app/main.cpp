@@ -3,15 +3,18 @@
 #include "appcontext.h"
 #include "desktopseams.h"
 #include "folders.h"
+#include "pagebrowser.h"
 #include "program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QWebEngineProfile>
 
 int main(int argc, char *argv[])
 {
+    kolva::registerContentScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     kolva::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOLVA"));
@@ -33,6 +36,7 @@ int main(int argc, char *argv[])
     context.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
     context.privateFolder = kolva::privateFolder();
     context.config = kolva::Config::load(context.programFolder);
+    kolva::installContentScheme(QWebEngineProfile::defaultProfile(), context.programFolder + QStringLiteral("dane"));
 
     kolva::DesktopMessages messages;
     kolva::DesktopClock clock;

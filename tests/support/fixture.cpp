@@ -9,6 +9,7 @@
 namespace kolva::testing {
 
 ContentFixture::ContentFixture(const QMap<QString, QString> &sources)
+    : m_program(QDir::tempPath() + QStringLiteral("/kolva w biurze ż-XXXXXX"))
 {
     for (auto it = sources.cbegin(); it != sources.cend(); ++it) {
         const QString path = m_sources.filePath(it.key());

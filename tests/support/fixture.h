@@ -11,6 +11,7 @@ namespace kolva::testing {
 class ContentFixture
 {
 public:
+    // The program folder's name holds spaces around a one-letter word and Polish letters, as real ones may.
     explicit ContentFixture(const QMap<QString, QString> &sources);
 
     QString programFolder() const { return m_program.path() + QLatin1Char('/'); }

@@ -1,0 +1,240 @@
+#include "pagecomposer.h"
+
+#include "pagetemplates.h"
+
+#include <array>
+#include <iterator>
+#include <utility>
+
+namespace kolva {
+
+namespace {
+
+// QStringView::indexOf(QStringView) is about twice as slow on short lines as looking for the first character with the
+// vectorised single-character search and comparing the rest there.
+qsizetype findText(QStringView text, QStringView needle, qsizetype from)
+{
+    const QChar first = needle.front();
+    const qsizetype last = text.size() - needle.size();
+    while (from <= last) {
+        from = text.indexOf(first, from);
+        if (from < 0 || from > last)
+            return -1;
+        if (text.mid(from, needle.size()) == needle)
+            return from;
+        ++from;
+    }
+    return -1;
+}
+
+bool isBracket(QChar c)
+{
+    return c == QLatin1Char('<') || c == QLatin1Char('>');
+}
+
+// Hits found in the lower-case copy are cut out of the original line at the same positions, so every character is
+// mapped on its own and keeps its place (the one letter whose lower case is two characters, U+0130, stays as it is).
+// The buffer is reused from line to line. QString::toLower and QChar::toLower are slow on Polish text, hence the
+// table for the Latin blocks that hold all letters of the content's code page.
+void lowerKeepingPositions(QStringView line, QString &lower)
+{
+    constexpr char16_t tableSize = 0x180;
+    static const auto table = [] {
+        std::array<char16_t, tableSize> t{};
+        for (char16_t c = 0; c < tableSize; ++c)
+            t[c] = char16_t(QChar::toLower(char32_t(c)));
+        return t;
+    }();
+    const qsizetype size = line.size();
+    lower.resize(size);
+    QChar *out = lower.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = line[i].unicode();
+        if (c < tableSize) {
+            out[i] = QChar(table[c]);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && line[i + 1].isLowSurrogate()) {
+            const char32_t folded = QChar::toLower(QChar::surrogateToUcs4(line[i], line[i + 1]));
+            if (QChar::requiresSurrogates(folded)) {
+                out[i] = QChar(QChar::highSurrogate(folded));
+                out[i + 1] = QChar(QChar::lowSurrogate(folded));
+            } else {
+                out[i] = line[i];
+                out[i + 1] = line[i + 1];
+            }
+            ++i;
+        } else {
+            out[i] = QChar(QChar::toLower(char32_t(c)));
+        }
+    }
+}
+
+void highlightLine(QString &line, const QString &phrase, QString &lower)
+{
+    lowerKeepingPositions(line, lower);
+    const QStringView lowerView(lower);
+    qsizetype hit = findText(lowerView, phrase, 0);
+    if (hit < 0)
+        return;
+    const qsizetype n = phrase.size();
+    const QStringView text(line);
+    const qsizetype size = text.size();
+    QString out;
+    out.reserve(size + 64);
+    // Each tag test sees only what follows the previous hit. nextBracket is kept as the first bracket at or after
+    // restStart: the backward scan needs to go no further down, or not at all when that bracket lies past the hit,
+    // and the forward scan reuses it until a hit lies beyond it. A line with many hits stays linear.
+    qsizetype restStart = 0;
+    qsizetype nextBracket = 0;
+    while (nextBracket < size && !isBracket(text[nextBracket]))
+        ++nextBracket;
+    while (hit >= 0) {
+        out.append(text.mid(restStart, hit - restStart));
+        bool openBefore = false;
+        if (nextBracket <= hit) {
+            qsizetype i = hit;
+            while (!isBracket(text[i]))
+                --i;
+            openBefore = text[i] == QLatin1Char('<');
+        }
+        const qsizetype after = hit + n;
+        if (nextBracket < after) {
+            nextBracket = after;
+            while (nextBracket < size && !isBracket(text[nextBracket]))
+                ++nextBracket;
+        }
+        const bool closeAfter = nextBracket < size && text[nextBracket] == QLatin1Char('>');
+        if (!openBefore && !closeAfter) {
+            out.append(u"<span>");
+            out.append(text.mid(hit, n));
+            out.append(u"</span>");
+        } else {
+            out.append(text.mid(hit, n));
+        }
+        restStart = after;
+        hit = findText(lowerView, phrase, restStart);
+    }
+    out.append(text.mid(restStart));
+    line = out;
+}
+
+// One-letter words are tied to the next word by ten replace-all passes, " w " to " w&nbsp;" first and " O " to
+// " O&nbsp;" last. They are done here in one scan: a pass only ever takes the space after its letter, which is the
+// space before the next one-letter word, so a word stays unbound exactly when the word right before it was bound by
+// the same or an earlier pass.
+constexpr char16_t bindingOrder[] = {u'w', u'i', u'a', u'z', u'o', u'W', u'I', u'A', u'Z', u'O'};
+
+int bindingPass(QChar c)
+{
+    for (int pass = 0; pass < int(std::size(bindingOrder)); ++pass) {
+        if (bindingOrder[pass] == c.unicode())
+            return pass;
+    }
+    return -1;
+}
+
+void bindOneLetterWords(QString &line)
+{
+    const QStringView text(line);
+    const qsizetype size = text.size();
+    QString out;
+    qsizetype copied = 0;
+    qsizetype previousBound = -2; // no word can sit right before the first one
+    int previousPass = 0;
+    for (qsizetype j = 1; j + 1 < size; ++j) {
+        if (text[j + 1] != QLatin1Char(' ') || text[j - 1] != QLatin1Char(' '))
+            continue;
+        const int pass = bindingPass(text[j]);
+        if (pass < 0 || (previousBound == j - 2 && previousPass <= pass))
+            continue;
+        if (out.isNull())
+            out.reserve(size + 64);
+        out.append(text.mid(copied, j + 1 - copied));
+        out.append(u"&nbsp;");
+        copied = j + 2;
+        previousBound = j;
+        previousPass = pass;
+    }
+    if (copied == 0)
+        return;
+    out.append(text.mid(copied));
+    line = out;
+}
+
+} // namespace
+
+bool IsOutsideTag(const QString &line, int p, int n)
+{
+    const qsizetype size = line.size();
+    bool openBefore = false;
+    for (qsizetype i = qMin<qsizetype>(p, size) - 1; i >= 0; --i) {
+        if (isBracket(line.at(i))) {
+            openBefore = line.at(i) == QLatin1Char('<');
+            break;
+        }
+    }
+    bool closeAfter = false;
+    for (qsizetype i = qMax<qsizetype>(qsizetype(p) + n - 1, 0); i < size; ++i) {
+        if (isBracket(line.at(i))) {
+            closeAfter = line.at(i) == QLatin1Char('>');
+            break;
+        }
+    }
+    return !openBefore && !closeAfter;
+}
+
+void HighlightPhrase(QStringList &lines, const QString &phrase)
+{
+    if (phrase.isEmpty())
+        return;
+    QString lower;
+    for (QString &line : lines)
+        highlightLine(line, phrase, lower);
+}
+
+void PageComposer::Start()
+{
+    headerLines = SplitLines(LoadTemplate(1001));
+    footerLines = SplitLines(LoadTemplate(1002));
+}
+
+void PageComposer::Stop()
+{
+    headerLines.clear();
+    footerLines.clear();
+    bodyLines.clear();
+    pageLines.clear();
+}
+
+// The page is the header, the centring table around the slide, and the footer, joined into one text and split into
+// lines again. No replacement can reach across a line end, so each slide line is transformed on its own, lines that
+// need no change are shared with bodyLines instead of copied, and the template lines are taken over as they are.
+void PageComposer::ComposeSlidePage(const QString &slideText, const QString &phrase, const QString &slideFolder)
+{
+    bodyLines = SplitLines(slideText);
+    if (!phrase.isEmpty())
+        HighlightPhrase(bodyLines, phrase);
+
+    const QString source = QStringLiteral("<img src=\"");
+    const QString folderSource = source + slideFolder;
+    const bool folderBreaksLines = slideFolder.contains(QLatin1Char('\r')) || slideFolder.contains(QLatin1Char('\n'));
+
+    QStringList page;
+    page.reserve(headerLines.size() + bodyLines.size() + footerLines.size() + 2);
+    page += headerLines;
+    page.append(QStringLiteral("<table id=\"tg\"><tr><td id=\"tg\"> "));
+    for (QString line : std::as_const(bodyLines)) {
+        // Any line holding the exact form also holds "<img", the condition for rewriting at all.
+        if (findText(line, source, 0) >= 0)
+            line.replace(source, folderSource);
+        bindOneLetterWords(line);
+        if (folderBreaksLines)
+            page += SplitLines(line + QLatin1String("\r\n"));
+        else
+            page.append(line);
+    }
+    page.append(QStringLiteral("</td></tr></table> "));
+    page += footerLines;
+    pageLines = std::move(page);
+}
+
+} // namespace kolva

@@ -1,0 +1,152 @@
+#include "pagebrowser.h"
+#include "pagetemplates.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineProfile>
+
+using namespace kolva;
+
+namespace {
+
+QVariant evaluate(PageBrowser &browser, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    browser.page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QStringLiteral("(no answer)");
+    return result;
+}
+
+QStringList page(const QStringList &body)
+{
+    return SplitLines(LoadTemplate(1001)) + body + SplitLines(LoadTemplate(1002));
+}
+
+} // namespace
+
+class PageBrowserTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_data;
+
+    bool load(PageBrowser &browser, const QStringList &lines)
+    {
+        QSignalSpy finished(&browser, &QWebEngineView::loadFinished);
+        browser.LoadPageIntoBrowser(lines);
+        return finished.wait(15000) && finished.at(0).at(0).toBool();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(m_data.filePath("obraz.png")));
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_data.path());
+    }
+
+    void load_showsPolishTextAndPicturesNamedInAnotherCase_withoutReportingItself()
+    {
+        PageBrowser browser;
+        browser.resize(600, 400);
+        browser.show();
+        QSignalSpy links(&browser, &PageBrowser::linkActivated);
+        QVERIFY(
+            load(browser, page({"<p>Zażółć gęślą jaźń – „cytat”</p>", "<img src=\"" + m_data.path() + "/Obraz.PNG\">",
+                                "<img src=\"" + m_data.path() + "/../poza.png\">",
+                                "<img src=\"" + m_data.path() + "\\obraz.png\">"})));
+        QCOMPARE(evaluate(browser, "document.body.innerText.trim()").toString(),
+                 QStringLiteral("Zażółć gęślą jaźń – „cytat”"));
+        QCOMPARE(evaluate(browser, "document.images[0].naturalWidth").toInt(), 40);
+        QCOMPARE(evaluate(browser, "document.images[1].naturalWidth").toInt(), 0);
+        QCOMPARE(evaluate(browser, "document.images[2].naturalWidth").toInt(), 40);
+        QVERIFY(links.isEmpty());
+    }
+
+    void navigation_linkScriptAndForm_areCancelledAndReported()
+    {
+        PageBrowser browser;
+        browser.show();
+        QSignalSpy links(&browser, &PageBrowser::linkActivated);
+        QVERIFY(load(browser,
+                     page({"<a id=\"a\" href=\"OR0_PR_12_345\">link</a>", "<form id=\"f\" action=\"SL_9\"></form>"})));
+        evaluate(browser, "document.getElementById('a').click()");
+        QTRY_COMPARE(links.size(), 1);
+        QCOMPARE(links.at(0).at(0).toUrl().fileName(), QStringLiteral("OR0_PR_12_345"));
+        evaluate(browser, "location.href = 'AVI_film.avi'");
+        QTRY_COMPARE(links.size(), 2);
+        QCOMPARE(links.at(1).at(0).toUrl().fileName(), QStringLiteral("AVI_film.avi"));
+        evaluate(browser, "document.getElementById('f').submit()");
+        QTRY_COMPARE(links.size(), 3);
+        QCOMPARE(links.at(2).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
+        // The page itself stayed.
+        QCOMPARE(evaluate(browser, "document.body.innerText.trim()").toString(), QStringLiteral("link"));
+    }
+
+    void load_pageLargerThanADataUrl_isShown()
+    {
+        PageBrowser browser;
+        browser.show();
+        QStringList body;
+        const QString line = QStringLiteral("<p>%1</p>").arg(QString(990, QChar(u'ż')));
+        for (int i = 0; i < 3500; ++i)
+            body.append(line);
+        QVERIFY(load(browser, page(body)));
+        QCOMPARE(evaluate(browser, "document.getElementsByTagName('p').length").toInt(), 3500);
+        QCOMPARE(evaluate(browser, "document.body.innerText.length").toInt() > 3400 * 990, true);
+    }
+
+    void selection_selectAllThenCopy()
+    {
+        PageBrowser browser;
+        browser.resize(300, 200);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(load(browser, page({"<p>Apteczka pierwszej pomocy</p>"})));
+        browser.activateWindow();
+        browser.setFocus();
+        QVERIFY(!browser.HasSelection());
+        browser.SelectAllText();
+        QTRY_VERIFY(browser.HasSelection());
+        QApplication::clipboard()->clear();
+        browser.CopySelection();
+        QCOMPARE(QApplication::clipboard()->text().trimmed(), QStringLiteral("Apteczka pierwszej pomocy"));
+    }
+
+    void rightButton_opensTheOwnersMenuOnRelease()
+    {
+        PageBrowser browser;
+        browser.resize(300, 200);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(load(browser, page({"<p>tekst</p>"})));
+        QWidget *surface = browser.focusProxy();
+        QVERIFY(surface);
+        QSignalSpy popup(&browser, &PageBrowser::popupRequested);
+        QTest::mousePress(surface, Qt::RightButton, {}, QPoint(20, 20));
+        QCOMPARE(popup.size(), 0);
+        QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(20, 20));
+        QCOMPARE(popup.size(), 1);
+        QCOMPARE(popup.at(0).at(0).toPoint(), surface->mapToGlobal(QPoint(20, 20)));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    PageBrowserTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "pagebrowser_test.moc"

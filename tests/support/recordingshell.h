@@ -1,0 +1,37 @@
+#pragma once
+
+#include "fbdatabase.h"
+#include "shell.h"
+
+#include <QStringList>
+
+namespace kolva::testing {
+
+// The main window as the other windows see it: a database of a fixture, and every status line and link command
+// recorded.
+class RecordingShell : public Shell
+{
+public:
+    explicit RecordingShell(const QString &programFolder)
+        : m_programFolder(programFolder)
+    {
+        m_db.open({programFolder + QStringLiteral("dane/KOLVA.FDB"), QStringLiteral("sysdba"), QString(),
+                   QStringLiteral("WIN1250"), 3});
+    }
+
+    QStringList statuses;
+    QStringList commands;
+
+    FbDatabase *database() override { return &m_db; }
+    QString programFolder() const override { return m_programFolder; }
+    QString workingFolder() const override { return m_programFolder; }
+    QString documentsFolder() const override { return m_programFolder; }
+    void ShowStatus(const QString &info) override { statuses.append(info); }
+    void RunLinkCommand(const QString &command) override { commands.append(command); }
+
+private:
+    QString m_programFolder;
+    FbDatabase m_db;
+};
+
+} // namespace kolva::testing

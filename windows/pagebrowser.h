@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+class QMenu;
+class QWebEngineProfile;
+
+namespace kolva {
+
+// Registers the "kolva" URL scheme that serves composed pages from memory and content pictures from the data folder.
+// Must run before the application object exists.
+void registerContentScheme();
+
+// Installs the scheme's handler on a profile; only files inside dataFolder are served.
+void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
+
+// The page of a program browser: lets the program's own loads through and turns every other navigation (a link, a
+// script changing the location, a form) into a report to the owner.
+class BrowserPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    explicit BrowserPage(QObject *parent = nullptr);
+
+    bool ownNavigation = false;
+
+signals:
+    // A navigation that was cancelled, with the address it went to.
+    void navigationCancelled(const QUrl &url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+};
+
+// Every page browser of the program: pages are loaded from memory, any size; the right button opens the owner's
+// menu on release instead of the web engine's own.
+class PageBrowser : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    explicit PageBrowser(QWidget *parent = nullptr);
+    ~PageBrowser() override;
+
+    BrowserPage *browserPage() const { return m_page; }
+
+    // Shows the page made of these lines (each ended with CR LF), stored as windows-1250 like the content.
+    void LoadPageIntoBrowser(const QStringList &pageLines);
+
+    bool HasSelection() const;
+    void CopySelection() const;
+    void SelectAllText();
+
+    // The menu shown on release of the right button; none keeps the right button silent.
+    void setPopupMenu(QMenu *menu) { m_popup = menu; }
+
+signals:
+    void linkActivated(const QUrl &url);
+    void popupRequested(const QPoint &globalPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+
+private:
+    BrowserPage *m_page;
+    QMenu *m_popup = nullptr;
+    QUrl m_pageUrl;
+};
+
+} // namespace kolva
