@@ -2,6 +2,7 @@
 
 #include "Unit_dokum.h"
 #include "moduleform.h"
+#include "pagebrowser.h"
 #include "pagecontrol.h"
 #include "Unit_haslo.h"
 #include "Unit_oprogramie.h"
@@ -38,8 +39,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace kolva {
 
@@ -210,12 +209,10 @@ void TForm1::createControls()
     Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Panel1->installEventFilter(this);
     tsStronaGlowna->layout()->addWidget(Panel1);
-    WB = new QWebEngineView(Panel1);
+    // A page browser without a menu: the right button stays silent on the home page.
+    WB = new PageBrowser(Panel1);
     WB->setObjectName(QStringLiteral("WB"));
-    WB->setContextMenuPolicy(Qt::NoContextMenu);
-    // The page declares "win-1250", a label the web engine does not know; the fallback encoding makes it read the
-    // file as windows-1250 all the same.
-    WB->settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
+    WB->browserPage()->followsLinks = true;
     connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) {
         qCInfo(lcStartup) << "home page loaded" << ok;
         emit homePageLoaded(ok);

@@ -15,13 +15,13 @@ class QFrame;
 class QLabel;
 class QTimer;
 class QToolButton;
-class QWebEngineView;
 
 namespace kolva {
 
 struct AppContext;
 struct Forms;
 class ModuleForm;
+class PageBrowser;
 class PageControl;
 
 // The main window: owns the database connection, the folders and the working folder, hosts the module views in its
@@ -63,7 +63,7 @@ public:
     QWidget *tsTesty = nullptr;
     QWidget *tsStronaGlowna = nullptr;
     QFrame *Panel1 = nullptr;
-    QWebEngineView *WB = nullptr;
+    PageBrowser *WB = nullptr;
     QLabel *statusData = nullptr;
     QLabel *statusModul = nullptr;
     QLabel *statusInfo = nullptr;

@@ -6,6 +6,7 @@
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
+#include "pagebrowser.h"
 #include "pagecontrol.h"
 #include "program.h"
 
@@ -164,6 +165,13 @@ private slots:
         const QString text = pageText(run->form()->WB);
         QVERIFY2(text.contains(QStringLiteral("Życzymy miłego użytkowania!")), qPrintable(text.left(200)));
         QVERIFY(text.contains(QStringLiteral("Testy sprawdzające")));
+        // The right button on the home page opens nothing of the web engine's.
+        QSignalSpy popups(run->form()->WB, &PageBrowser::popupRequested);
+        QWidget *surface = run->form()->WB->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(30, 30));
+        QCOMPARE(popups.size(), 1);
+        QVERIFY(!QApplication::activePopupWidget());
 
         run->fakes.messages.answers = {true};
         QVERIFY(run->form()->close());

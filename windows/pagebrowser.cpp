@@ -109,7 +109,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     // The program's own loads arrive as typed navigations while the flag is up; anything else is a link.
     const bool own = ownNavigation && type == NavigationTypeTyped;
     ownNavigation = false;
-    if (own)
+    if (own || followsLinks)
         return true;
     emit navigationCancelled(url);
     return false;

@@ -26,6 +26,8 @@ public:
     explicit BrowserPage(QObject *parent = nullptr);
 
     bool ownNavigation = false;
+    // A page that is an ordinary local page (the home page) follows its links itself.
+    bool followsLinks = false;
 
 signals:
     // A navigation that was cancelled, with the address it went to.
