@@ -1,6 +1,10 @@
 #include "Unit1.h"
 
 #include "Unit_dokum.h"
+#include "Unit_player.h"
+#include "Unit_prezent.h"
+#include "Unit_prezentacja.h"
+#include "linkcommands.h"
 #include "moduleform.h"
 #include "pagebrowser.h"
 #include "pagecontrol.h"
@@ -28,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
@@ -237,6 +242,8 @@ void TForm1::createControls()
     timer_FocusNaModulDokumenty = new QTimer(this);
     timer_FocusNaModulDokumenty->setObjectName(QStringLiteral("timer_FocusNaModulDokumenty"));
     timer_FocusNaModulDokumenty->setInterval(200);
+    connect(timer_FocusNaModulDokumenty, &QTimer::timeout, this, &TForm1::timer_FocusNaModulDokumentyTimer);
+    connect(cbOtwarteOkna, &QComboBox::activated, this, &TForm1::cbOtwarteOknaCloseUp);
 }
 
 void TForm1::createActions()
@@ -504,6 +511,7 @@ void TForm1::FormClose()
 
 void TForm1::FormDestroy()
 {
+    qDeleteAll(std::exchange(m_presentationWindows, {}));
     if (passedInstanceCheck() && !m_workingFolder.isEmpty())
         DeleteFolderTree(m_workingFolder);
     if (m_overrideCursor)
@@ -549,7 +557,7 @@ void TForm1::EnableActions(bool on)
 
 void TForm1::UpdateWindowActions()
 {
-    const bool anyWindow = false; // presentation windows come with the link commands
+    const bool anyWindow = !m_presentationWindows.isEmpty();
     cbOtwarteOkna->setEnabled(anyWindow);
     aOknaMinimalizuj->setEnabled(anyWindow);
     aOknaZamknij->setEnabled(anyWindow);
@@ -593,18 +601,189 @@ void TForm1::PageControl1Change()
         module->TreeView1->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// The main window as the link commands see it.
+class MainWindowTargets : public LinkTargets
+{
+public:
+    MainWindowTargets(TForm1 *form, Forms *forms, AppContext &context)
+        : m_form(form)
+        , m_forms(forms)
+        , m_context(context)
+    {}
+
+    void showMessage(const QString &text) override { m_context.seams.messages->showMessage(text); }
+    bool anyPresentationOpen() const override { return m_form->aOknaMinimalizuj->isEnabled(); }
+    void minimizeAllPresentations() override { m_form->MinimizeAllPresentations(); }
+    bool showTopic(const QString &tablePrefix, int topicId, int slideId) override
+    {
+        const bool definitions = tablePrefix == QLatin1String("PRAKTYK");
+        const bool found = definitions ? m_forms->Form_PRAKT && m_forms->Form_PRAKT->ShowTopic(topicId, slideId)
+                                       : m_forms->Form_RADY && m_forms->Form_RADY->ShowTopic(topicId, slideId);
+        if (!found)
+            return false;
+        m_form->PageControl1->setCurrentWidget(definitions ? m_form->tsRozwiazania : m_form->tsWskazowki);
+        m_form->PageControl1Change();
+        return true;
+    }
+    QString currentViewLink() override { return m_form->CurrentViewLink(); }
+    void showDocumentsPage() override { m_form->PageControl1->setCurrentWidget(m_form->tsDokumenty); }
+    bool showDocument(int groupId, int documentId, const QString &returnLink) override
+    {
+        return m_forms->Form_DOKUM && m_forms->Form_DOKUM->ShowDocument(groupId, documentId, returnLink);
+    }
+    void documentShown() override
+    {
+        m_form->PageControl1Change();
+        m_form->timer_FocusNaModulDokumenty->start();
+    }
+    void openPresentation(const QString &tablePrefix, int topicId, int slideId, bool withStrip,
+                          const QString &key) override
+    {
+        m_form->OpenPresentation(tablePrefix, topicId, slideId, withStrip, key);
+    }
+    void showEntry(int id) override
+    {
+        if (m_forms->Form_Slownik)
+            m_forms->Form_Slownik->ShowEntry(id);
+    }
+    bool fileExists(const QString &path) const override { return QFileInfo::exists(path); }
+    void playFilm(const QString &path, const QString &title) override
+    {
+        if (m_forms->Form_Player)
+            m_forms->Form_Player->Play(path, title);
+    }
+    QString programFolder() const override { return m_form->programFolder(); }
+
+private:
+    TForm1 *m_form;
+    Forms *m_forms;
+    AppContext &m_context;
+};
+
+} // namespace
+
 void TForm1::RunLinkCommand(const QString &command)
 {
-    qCInfo(lcApp) << "link command not handled yet:" << command;
+    if (!m_linkTargets)
+        m_linkTargets = std::make_unique<MainWindowTargets>(this, m_forms, m_context);
+    RunLinkCommandOn(*m_linkTargets, command);
+}
+
+QString TForm1::CurrentViewLink()
+{
+    QWidget *page = PageControl1->currentWidget();
+    if (page == tsRozwiazania)
+        return m_forms && m_forms->Form_PRAKT ? m_forms->Form_PRAKT->CurrentTopicLink() : QString();
+    if (page == tsWskazowki)
+        return m_forms && m_forms->Form_RADY ? m_forms->Form_RADY->CurrentTopicLink() : QString();
+    if (page == tsDokumenty || page == tsTesty || page == tsStronaGlowna)
+        return QString();
+    m_context.seams.messages->showMessage(tr("Nieznana zakladka aktualnego widoku: '") + page->objectName() +
+                                          QLatin1Char('\''));
+    return QString();
+}
+
+void TForm1::timer_FocusNaModulDokumentyTimer()
+{
+    timer_FocusNaModulDokumenty->stop();
+    if (m_forms && m_forms->Form_DOKUM)
+        m_forms->Form_DOKUM->FocusFirstList();
+}
+
+void TForm1::OpenPresentation(const QString &table, int topicId, int slideId, bool withStrip, const QString &key)
+{
+    for (TForm_Prezentacja *window : std::as_const(m_presentationWindows)) {
+        if (window->presentationKey != key)
+            continue;
+        window->showNormal();
+        FbQuery *slides = window->Frame_Prezent1->sqlPrezentacja;
+        if (slideId != 0)
+            slides->locate(QStringLiteral("ID"), slideId);
+        else
+            slides->first();
+        return;
+    }
+    auto *window = new TForm_Prezentacja(m_context, this);
+    window->presentationNumber = ++presentationCounter;
+    window->presentationKey = key;
+    window->OpenInWindow(table, topicId, slideId, withStrip);
+    m_presentationWindows.append(window);
+    RebuildWindowList();
+    SelectActiveInWindowList();
+    UpdateWindowActions();
+}
+
+void TForm1::RemovePresentation(int number)
+{
+    for (int i = 0; i < m_presentationWindows.size(); ++i) {
+        if (m_presentationWindows[i]->presentationNumber == number) {
+            // The call comes from the window's own close handling: it goes once that has returned.
+            m_presentationWindows.takeAt(i)->deleteLater();
+            break;
+        }
+    }
+    RebuildWindowList();
+    UpdateWindowActions();
 }
 
 void TForm1::CloseAllPresentations()
 {
+    const QList<TForm_Prezentacja *> windows = std::exchange(m_presentationWindows, {});
+    for (TForm_Prezentacja *window : windows) {
+        window->Frame_Prezent1->Stop();
+        delete window;
+    }
+    RebuildWindowList();
     UpdateWindowActions();
 }
 
 void TForm1::MinimizeAllPresentations()
-{}
+{
+    for (TForm_Prezentacja *window : std::as_const(m_presentationWindows))
+        window->showMinimized();
+}
+
+void TForm1::RebuildWindowList()
+{
+    QStringList captions;
+    for (TForm_Prezentacja *window : std::as_const(m_presentationWindows))
+        captions.append(window->windowTitle());
+    captions.sort(Qt::CaseInsensitive);
+    const QSignalBlocker quiet(cbOtwarteOkna);
+    cbOtwarteOkna->clear();
+    cbOtwarteOkna->addItems(captions);
+    cbOtwarteOkna->setCurrentIndex(-1);
+}
+
+void TForm1::SelectActiveInWindowList()
+{
+    QString caption;
+    for (TForm_Prezentacja *window : std::as_const(m_presentationWindows)) {
+        if (window->isActiveWindow())
+            caption = window->windowTitle();
+    }
+    const QSignalBlocker quiet(cbOtwarteOkna);
+    const int index = caption.isEmpty() ? -1 : cbOtwarteOkna->findText(caption, Qt::MatchExactly);
+    if (index >= 0)
+        cbOtwarteOkna->setCurrentIndex(index);
+}
+
+void TForm1::cbOtwarteOknaCloseUp()
+{
+    const QString caption = cbOtwarteOkna->currentText();
+    for (TForm_Prezentacja *window : std::as_const(m_presentationWindows)) {
+        if (window->windowTitle() == caption)
+            window->showNormal();
+    }
+}
+
+void TForm1::StopFocusTimers()
+{
+    for (TForm_Prezentacja *window : std::as_const(m_presentationWindows))
+        window->timer_FocusNaWB->stop();
+}
 
 void TForm1::BuildHomePage()
 {

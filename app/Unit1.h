@@ -23,6 +23,8 @@ struct Forms;
 class ModuleForm;
 class PageBrowser;
 class PageControl;
+class TForm_Prezentacja;
+class LinkTargets;
 
 // The main window: owns the database connection, the folders and the working folder, hosts the module views in its
 // tabs and runs start-up and shut-down.
@@ -40,6 +42,10 @@ public:
     QString documentsFolder() const override { return m_documentsFolder; }
     void ShowStatus(const QString &info) override;
     void RunLinkCommand(const QString &command) override;
+    void RemovePresentation(int number) override;
+    void SelectActiveInWindowList() override;
+    void StopFocusTimers() override;
+    QRect mainWindowGeometry() const override { return frameGeometry(); }
 
     bool passedInstanceCheck() const { return m_instanceLock != nullptr; }
     bool startupDone() const { return m_startupDone; }
@@ -103,6 +109,12 @@ public:
     void PageControl1Change();
     void CloseAllPresentations();
     void MinimizeAllPresentations();
+    void OpenPresentation(const QString &table, int topicId, int slideId, bool withStrip, const QString &key);
+    void RebuildWindowList();
+    void cbOtwarteOknaCloseUp();
+    void timer_FocusNaModulDokumentyTimer();
+    QString CurrentViewLink();
+    const QList<TForm_Prezentacja *> &presentationWindows() const { return m_presentationWindows; }
     void BuildHomePage();
     void ExtractResourceFile(const QString &resourceName, const QString &fileName);
     void Panel1Resize();
@@ -147,6 +159,8 @@ private:
     QString m_workingFolder;
     QString m_documentsFolder;
     QActionGroup *m_group1 = nullptr;
+    QList<TForm_Prezentacja *> m_presentationWindows;
+    std::unique_ptr<LinkTargets> m_linkTargets;
     bool m_askOnClose = true;
     bool m_closed = false;
     bool m_shown = false;

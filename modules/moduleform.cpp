@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace kolva {
@@ -41,6 +42,24 @@ void ModuleForm::ModuleStart()
 void ModuleForm::ModuleStop()
 {
     stopModule();
+}
+
+bool ModuleForm::selectNode(int id)
+{
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        if ((*it)->data(0, Qt::UserRole).toInt() == id) {
+            const QSignalBlocker quiet(TreeView1);
+            TreeView1->setCurrentItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int ModuleForm::selectedNodeId() const
+{
+    const QTreeWidgetItem *item = TreeView1->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
 }
 
 void ModuleForm::buildTree(FbQuery *query)

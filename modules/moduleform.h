@@ -30,6 +30,10 @@ public:
     void ModuleStart();
     void ModuleStop();
 
+    // Selects, quietly, the first node (in tree order) whose identifier is id; false when there is none.
+    bool selectNode(int id);
+    int selectedNodeId() const;
+
 protected:
     virtual void startModule() = 0;
     virtual void stopModule() {}

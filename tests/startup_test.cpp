@@ -9,6 +9,7 @@
 #include "pagebrowser.h"
 #include "pagecontrol.h"
 #include "program.h"
+#include "programrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,35 +30,6 @@ using namespace kolva;
 using namespace kolva::testing;
 
 namespace {
-
-// One program run against a program folder, with fake seams and a private folder of its own (or a shared one).
-struct Run
-{
-    FakeSeams fakes;
-    AppContext context;
-    std::unique_ptr<Program> program;
-
-    Run(const QString &programFolder, const QString &privateFolder)
-    {
-        context.programFolder = programFolder;
-        context.privateFolder = privateFolder;
-        context.config = Config::load(programFolder);
-        context.config.startupPauseMs = 0;
-        context.seams = fakes.seams();
-        program = std::make_unique<Program>(context);
-        if (program->shouldRun())
-            form()->show();
-    }
-
-    TForm1 *form() { return program->forms().Form1; }
-
-    bool waitForStartup()
-    {
-        return QTest::qWaitFor([this] { return form()->startupDone(); }, 20000);
-    }
-
-    QStringList workingFiles() { return QDir(form()->workingFolder()).entryList(QDir::Files, QDir::Name); }
-};
 
 QString pageText(QWebEngineView *view)
 {

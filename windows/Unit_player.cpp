@@ -9,3 +9,13 @@ TForm_Player::TForm_Player(AppContext &, QWidget *parent)
 }
 
 } // namespace kolva
+
+namespace kolva {
+
+void TForm_Player::Play(const QString &path, const QString &title)
+{
+    filmPath = path;
+    filmTitle = title;
+}
+
+} // namespace kolva

@@ -12,6 +12,10 @@ class TForm_Player : public QWidget
     Q_OBJECT
 public:
     TForm_Player(AppContext &context, QWidget *parent = nullptr);
+
+    QString filmPath;
+    QString filmTitle;
+    void Play(const QString &path, const QString &title);
 };
 
 } // namespace kolva

@@ -10,3 +10,12 @@ TForm_Slownik::TForm_Slownik(AppContext &, Shell *, QWidget *parent)
 }
 
 } // namespace kolva
+
+namespace kolva {
+
+void TForm_Slownik::ShowEntry(int id)
+{
+    shownEntry = id;
+}
+
+} // namespace kolva

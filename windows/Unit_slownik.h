@@ -13,6 +13,9 @@ class TForm_Slownik : public QWidget
     Q_OBJECT
 public:
     TForm_Slownik(AppContext &context, Shell *shell, QWidget *parent = nullptr);
+
+    void ShowEntry(int id);
+    int shownEntry = 0;
 };
 
 } // namespace kolva

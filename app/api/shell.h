@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 namespace kolva {
@@ -17,6 +18,13 @@ public:
     virtual QString documentsFolder() const = 0;
     virtual void ShowStatus(const QString &info) = 0;
     virtual void RunLinkCommand(const QString &command) = 0;
+
+    // The list of presentation windows.
+    virtual void RemovePresentation(int number) = 0;
+    virtual void SelectActiveInWindowList() = 0;
+    virtual void StopFocusTimers() = 0;
+    // Presentation windows open just right of the main window.
+    virtual QRect mainWindowGeometry() const = 0;
 };
 
 } // namespace kolva

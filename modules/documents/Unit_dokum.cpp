@@ -3,6 +3,8 @@
 #include "contentqueries.h"
 #include "shell.h"
 
+#include <QTreeWidget>
+
 namespace kolva {
 
 TForm_DOKUM::TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent)
@@ -10,6 +12,18 @@ TForm_DOKUM::TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent)
 {
     setObjectName(QStringLiteral("TForm_DOKUM"));
     sqlGrupy = queries::sqlGrupy(shell->database(), this);
+}
+
+bool TForm_DOKUM::ShowDocument(int groupId, int documentId, const QString &link)
+{
+    Q_UNUSED(documentId);
+    returnLink = link;
+    return selectNode(groupId);
+}
+
+void TForm_DOKUM::FocusFirstList()
+{
+    TreeView1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm_DOKUM::startModule()

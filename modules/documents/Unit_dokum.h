@@ -13,6 +13,11 @@ public:
     TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent = nullptr);
 
     FbQuery *sqlGrupy = nullptr;
+    QString returnLink;
+
+    // Shows a document of a group and keeps the link back; false when either is missing.
+    bool ShowDocument(int groupId, int documentId, const QString &returnLink);
+    void FocusFirstList();
 
 protected:
     void startModule() override;

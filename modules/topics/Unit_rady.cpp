@@ -12,6 +12,18 @@ TForm_RADY::TForm_RADY(AppContext &context, Shell *shell, QWidget *parent)
     sqlTematy = queries::sqlTematy(shell->database(), QStringLiteral("RADY1"), this);
 }
 
+bool TForm_RADY::ShowTopic(int topicId, int slideId)
+{
+    Q_UNUSED(slideId);
+    return selectNode(topicId);
+}
+
+QString TForm_RADY::CurrentTopicLink() const
+{
+    const int id = selectedNodeId();
+    return id == 0 ? QString() : QStringLiteral("OR0_WR_%1_%2").arg(id).arg(0);
+}
+
 void TForm_RADY::startModule()
 {
     buildTree(sqlTematy);

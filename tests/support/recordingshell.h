@@ -28,6 +28,12 @@ public:
     QString documentsFolder() const override { return m_programFolder; }
     void ShowStatus(const QString &info) override { statuses.append(info); }
     void RunLinkCommand(const QString &command) override { commands.append(command); }
+    void RemovePresentation(int number) override { removed.append(number); }
+    void SelectActiveInWindowList() override {}
+    void StopFocusTimers() override {}
+    QRect mainWindowGeometry() const override { return QRect(10, 10, 600, 500); }
+
+    QVector<int> removed;
 
 private:
     QString m_programFolder;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kolva {
+
+// A whole decimal number with an optional sign, or the default when the text is anything else.
+int StrToIntDef(const QString &text, int fallback);
+
+// "about:" and then "blank" in front of a command are left out (links of pages loaded into a blank document).
+QString StripLinkPrefixes(const QString &text);
+
+struct TopicCommand
+{
+    QChar action;        // '0' go to, '2' window with thumbnails, '4' window without, others: nothing
+    QString tablePrefix; // "PRAKTYK", "RADY", "DOKUM" or "TEST"
+    int topicId = 0;
+    int slideId = 0;
+};
+
+// Reads "OR" c sep code sep topic "_" second; empty when the command is invalid.
+std::optional<TopicCommand> ParseTopicCommand(const QString &text);
+
+// The film command's file name and the title shown by the player (extension left out, the first "_" a blank).
+QString FilmName(const QString &command);
+QString FilmTitle(const QString &name);
+
+// What running a command may do; the main window provides it.
+class LinkTargets
+{
+public:
+    virtual ~LinkTargets() = default;
+    virtual void showMessage(const QString &text) = 0;
+    virtual bool anyPresentationOpen() const = 0;
+    virtual void minimizeAllPresentations() = 0;
+    // Shows a topic of "PRAKTYK" or "RADY" and, when found, makes its page the active one.
+    virtual bool showTopic(const QString &tablePrefix, int topicId, int slideId) = 0;
+    virtual QString currentViewLink() = 0;
+    virtual void showDocumentsPage() = 0;
+    virtual bool showDocument(int groupId, int documentId, const QString &returnLink) = 0;
+    virtual void documentShown() = 0; // the page change handling and the delayed focus of the documents lists
+    virtual void openPresentation(const QString &tablePrefix, int topicId, int slideId, bool withStrip,
+                                  const QString &key) = 0;
+    virtual void showEntry(int id) = 0;
+    virtual bool fileExists(const QString &path) const = 0;
+    virtual void playFilm(const QString &path, const QString &title) = 0;
+    virtual QString programFolder() const = 0;
+};
+
+// Runs a link command against the targets, with every message of a wrong command or a missing target.
+void RunLinkCommandOn(LinkTargets &targets, const QString &command);
+
+} // namespace kolva

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Unit1.h"
+#include "appcontext.h"
+#include "fakeseams.h"
+#include "program.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <memory>
+
+namespace kolva::testing {
+
+// One program run against a program folder, with fake seams, no start-up pause and the given private folder.
+struct Run
+{
+    FakeSeams fakes;
+    AppContext context;
+    std::unique_ptr<Program> program;
+
+    Run(const QString &programFolder, const QString &privateFolder)
+    {
+        context.programFolder = programFolder;
+        context.privateFolder = privateFolder;
+        context.config = Config::load(programFolder);
+        context.config.startupPauseMs = 0;
+        context.seams = fakes.seams();
+        program = std::make_unique<Program>(context);
+        if (program->shouldRun())
+            form()->show();
+    }
+
+    TForm1 *form() { return program->forms().Form1; }
+
+    bool waitForStartup()
+    {
+        return QTest::qWaitFor([this] { return form()->startupDone(); }, 20000);
+    }
+
+    QStringList workingFiles() { return QDir(form()->workingFolder()).entryList(QDir::Files, QDir::Name); }
+};
+
+} // namespace kolva::testing

@@ -1,0 +1,201 @@
+#include "Unit_prakt.h"
+#include "Unit_prezent.h"
+#include "Unit_prezentacja.h"
+#include "Unit_slownik.h"
+#include "fixture.h"
+#include "pagebrowser.h"
+#include "pagecontrol.h"
+#include "programrun.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWebEngineProfile>
+
+#include <sys/stat.h>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+QMap<QString, QString> content()
+{
+    QMap<QString, QString> sources = smallContent();
+    sources["praktyk.rec"] += R"(
+@slide
+id: 12
+topic: 3
+order: 1
+type: HTML
+name: Przerwa
+---
+<p>Co godzinę pięć minut przerwy.</p>
+)";
+    return sources;
+}
+
+QStringList comboItems(QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+} // namespace
+
+class WindowListTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    QTemporaryDir m_private;
+    std::unique_ptr<Run> m_run;
+
+    TForm1 *form() { return m_run->form(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+        ::chmod(QFile::encodeName(m_private.path()).constData(), 0700);
+    }
+
+    void init()
+    {
+        m_run = std::make_unique<Run>(m_content->programFolder(), m_private.path());
+        QVERIFY(m_run->waitForStartup());
+    }
+
+    void cleanup()
+    {
+        m_run->fakes.messages.answers = {true};
+        form()->close();
+        m_run.reset();
+    }
+
+    void openPresentation_sameCommandReusesTheWindow_numbersNeverGoBack()
+    {
+        TForm1 *f = form();
+        f->RunLinkCommand("OR2_PR_2_0");
+        f->RunLinkCommand("OR4_PR_2_0");
+        QCOMPARE(f->presentationWindows().size(), 2);
+        QCOMPARE(f->presentationWindows()[0]->windowTitle(), QStringLiteral("Oświetlenie stanowiska  [1]"));
+        QCOMPARE(f->presentationWindows()[1]->windowTitle(), QStringLiteral("Oświetlenie stanowiska  [2]"));
+        QVERIFY(f->presentationWindows()[0]->Panel1->isVisibleTo(f->presentationWindows()[0]));
+        QVERIFY(!f->presentationWindows()[1]->Panel1->isVisibleTo(f->presentationWindows()[1]));
+
+        // The same command again brings the first window back, at the linked slide.
+        TForm_Prezentacja *first = f->presentationWindows()[0];
+        first->Frame_Prezent1->aDalej->trigger();
+        first->showMinimized();
+        f->RunLinkCommand("OR2_PR_2_0");
+        QCOMPARE(f->presentationWindows().size(), 2);
+        QVERIFY(!first->isMinimized());
+        QCOMPARE(first->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
+        f->RunLinkCommand("OR2_PR_2_11");
+        QCOMPARE(f->presentationWindows().size(), 3);
+
+        first->close();
+        f->presentationWindows()[0]->close();
+        QCOMPARE(f->presentationWindows().size(), 1);
+        f->RunLinkCommand("OR2_PR_3_0");
+        QCOMPARE(f->presentationWindows().last()->presentationNumber, 4);
+        QCOMPARE(comboItems(f->cbOtwarteOkna), QStringList({"Oświetlenie stanowiska  [3]", "Przerwy w pracy  [4]"}));
+    }
+
+    void windowActions_followTheList_andSpaceMinimisesOnlyWhileWindowsAreOpen()
+    {
+        TForm1 *f = form();
+        QVERIFY(!f->aOknaMinimalizuj->isEnabled());
+        QVERIFY(!f->cbOtwarteOkna->isEnabled());
+        f->RunLinkCommand("OR4_PR_3_0");
+        QVERIFY(f->aOknaMinimalizuj->isEnabled());
+        QVERIFY(f->aOknaZamknij->isEnabled());
+        QVERIFY(f->cbOtwarteOkna->isEnabled());
+        TForm_Prezentacja *window = f->presentationWindows()[0];
+        QVERIFY(!window->isMinimized());
+
+        f->activateWindow();
+        f->aPraktRozwiazania->trigger();
+        QApplication::setActiveWindow(f);
+        QTest::keyClick(
+            f->PageControl1->currentWidget()->focusWidget() ? f->PageControl1->currentWidget()->focusWidget() : f,
+            Qt::Key_Space);
+        QTRY_VERIFY(window->isMinimized());
+
+        f->aOknaZamknij->trigger();
+        QVERIFY(f->presentationWindows().isEmpty());
+        QVERIFY(!f->aOknaMinimalizuj->isEnabled());
+        QVERIFY(f->cbOtwarteOkna->count() == 0);
+    }
+
+    void escape_minimisesThePresentationWindow()
+    {
+        form()->RunLinkCommand("OR4_PR_2_0");
+        TForm_Prezentacja *window = form()->presentationWindows()[0];
+        window->aMinimalizuj->trigger();
+        QVERIFY(window->isMinimized());
+        QCOMPARE(form()->presentationWindows().size(), 1);
+    }
+
+    void closeQuestion_closesThePresentationWindowsEvenOnNo()
+    {
+        form()->RunLinkCommand("OR4_PR_2_0");
+        m_run->fakes.messages.answers = {false};
+        QVERIFY(!form()->close());
+        QVERIFY(form()->presentationWindows().isEmpty());
+        QVERIFY(form()->isVisible());
+    }
+
+    void goToTopic_selectsTheTopicOnItsPage_orSaysItIsMissing()
+    {
+        TForm1 *f = form();
+        f->RunLinkCommand("about:blankOR0_PR_2_0");
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
+        QCOMPARE(m_run->program->forms().Form_PRAKT->TreeView1->currentItem()->text(0),
+                 QStringLiteral("Oświetlenie stanowiska"));
+        QCOMPARE(m_run->program->forms().Form_PRAKT->CurrentTopicLink(), QStringLiteral("OR0_PR_2_0"));
+        f->RunLinkCommand("OR0_WR_99_0");
+        QCOMPARE(m_run->fakes.messages.messages, QStringList({"Nie znaleziono 99:0 w tabeli 'RADY'."}));
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
+        f->RunLinkCommand("SL_1");
+        QCOMPARE(m_run->program->forms().Form_Slownik->shownEntry, 1);
+    }
+
+    void updateWindowActions_searchOnlyOnTheTopicPages_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("search");
+        QTest::newRow("definitions") << 0 << true;
+        QTest::newRow("tips") << 1 << true;
+        QTest::newRow("documents") << 2 << false;
+        QTest::newRow("tests") << 3 << false;
+        QTest::newRow("home") << 4 << false;
+    }
+    void updateWindowActions_searchOnlyOnTheTopicPages()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, search);
+        TForm1 *f = form();
+        QAction *actions[] = {f->aPraktRozwiazania, f->aWskazowkiRady, f->aDokumenty, f->aTesty, f->aStronaGlowna};
+        actions[page]->trigger();
+        QCOMPARE(f->PageControl1->currentIndex(), page);
+        QCOMPARE(f->aSzukaj->isEnabled(), search);
+        QCOMPARE(!f->btnSzukaj->isHidden(), search);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    WindowListTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "windowlist_test.moc"
