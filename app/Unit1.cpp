@@ -205,6 +205,12 @@ void TForm1::createControls()
                                                 : aStronaGlowna;
         if (action)
             action->setChecked(true);
+        if (m_forms && page == tsRozwiazania && m_forms->Form_PRAKT)
+            ShowStatus(m_forms->Form_PRAKT->title());
+        else if (m_forms && page == tsWskazowki && m_forms->Form_RADY)
+            ShowStatus(m_forms->Form_RADY->title());
+        else
+            ShowStatus(QString());
         if (!m_settingPage)
             PageControl1Change();
     });

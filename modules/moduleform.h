@@ -2,6 +2,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -11,8 +19,20 @@ struct AppContext;
 class FbQuery;
 class Shell;
 
-// A module window: never shown itself; its content panel Panel00 is moved into a tab of the main window, while
-// handlers and state stay here.
+// Where a tree node keeps its row: its kind (the picture it shows), the row's ID, and a second identifier.
+enum NodeRole
+{
+    IdRole = 0x0100,
+    KindRole = 0x0101,
+    DataRole = 0x0102
+};
+
+// The 16 x 16 pictures of the module trees and grids: 0 group, 1 presentation, 2 found slide, 3 test.
+QIcon nodeIcon(int kind);
+
+// The tree-and-list arrangement shared by the module windows: a tree pane with its switch button, a splitter, and a
+// grid of the selected group's children. The module window itself is never shown: Panel00 moves into a tab of the
+// main window while handlers and state stay here.
 class ModuleForm : public QWidget
 {
     Q_OBJECT
@@ -21,7 +41,17 @@ public:
     ModuleForm(AppContext &context, Shell *shell, const QString &moduleTag, QWidget *parent);
 
     QWidget *Panel00 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QWidget *Panel2 = nullptr; // the tree pane
+    QWidget *Panel3 = nullptr;
+    QToolButton *btnDrzewkoOnOff = nullptr;
     QTreeWidget *TreeView1 = nullptr;
+    QWidget *Panel1 = nullptr; // the right pane
+    QTableView *DBGrid1 = nullptr;
+    QMenu *popmenuDrzewko = nullptr;
+    QAction *RozwinWszystko1 = nullptr;
+    QAction *ZwinWszystko1 = nullptr;
+    int treeWidth = 300;
 
     // The module's current title, shown in the status bar.
     QString title() const { return m_title; }
@@ -30,23 +60,54 @@ public:
     void ModuleStart();
     void ModuleStop();
 
-    // Selects, quietly, the first node (in tree order) whose identifier is id; false when there is none.
+    // Selects quietly the first node, in tree order, whose ID is id; the selection is cleared when there is none.
     bool selectNode(int id);
     int selectedNodeId() const;
+    // The node one level up, found walking back through the tree order; none for a top-level node.
+    static QTreeWidgetItem *parentNode(QTreeWidgetItem *node);
+
+    void TreeView1Change();
+    void OpenGridRow(int row);
+    void btnDrzewkoOnOffClick();
+    void Splitter1Moved();
+    void RozwinWszystko1Click();
+    void ZwinWszystko1Click();
+    bool treeShown() const;
 
 protected:
     virtual void startModule() = 0;
     virtual void stopModule() {}
+    // Shows what the node stands for; none when the selection is empty.
+    virtual void displayNode(QTreeWidgetItem *node) = 0;
+    // The picture of a grid row by its TYP.
+    virtual int gridKind(const QString &type) const { return type == QLatin1String("P") ? 1 : 0; }
+    virtual bool focusTreeWhenSwitchedOn() const { return true; }
 
-    // Builds the tree level by level, re-opening query (with parameter popid) for every node.
-    void buildTree(FbQuery *query);
+    struct Row
+    {
+        int id = 0;
+        QString name;
+        QString type;
+    };
+    // Builds the tree level by level, re-opening query (parameter popid) for every node; kindOf gives a row's node
+    // kind, or -1 to leave the row and everything below it out. The first node ends up selected, quietly.
+    void buildTree(FbQuery *query, const std::function<int(const Row &)> &kindOf);
+    // Lists the children of a group in the grid; query (parameter popid) stays open with them.
+    void showGroupList(FbQuery *query, int groupId);
+    void showGrid(bool shown);
 
     AppContext &m_context;
     Shell *m_shell;
     QString m_title;
+    QStandardItemModel *m_gridModel = nullptr;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addLevel(FbQuery *query, int parentId, QTreeWidgetItem *parent);
+    void addLevel(FbQuery *query, int parentId, QTreeWidgetItem *parent, const std::function<int(const Row &)> &kindOf);
+    void setTreeShown(bool shown);
+    void layoutGrid();
+
     QString m_moduleTag;
 };
 

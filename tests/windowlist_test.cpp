@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
         QCOMPARE(m_run->program->forms().Form_PRAKT->TreeView1->currentItem()->text(0),
                  QStringLiteral("Oświetlenie stanowiska"));
-        QCOMPARE(m_run->program->forms().Form_PRAKT->CurrentTopicLink(), QStringLiteral("OR0_PR_2_0"));
+        QCOMPARE(m_run->program->forms().Form_PRAKT->CurrentTopicLink(), QStringLiteral("OR0_PR_2_10"));
         f->RunLinkCommand("OR0_WR_99_0");
         QCOMPARE(m_run->fakes.messages.messages, QStringList({"Nie znaleziono 99:0 w tabeli 'RADY'."}));
         QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);

@@ -28,7 +28,21 @@ void TForm_DOKUM::FocusFirstList()
 
 void TForm_DOKUM::startModule()
 {
-    buildTree(sqlGrupy);
+    buildTree(sqlGrupy, [](const Row &row) {
+        Q_UNUSED(row);
+        return 0;
+    });
+    TreeView1Change();
+}
+
+void TForm_DOKUM::displayNode(QTreeWidgetItem *node)
+{
+    // Groups list their children; the rest of this module's view comes with its own window.
+    showGrid(node && node->data(0, KindRole).toInt() == 0);
+    if (node && node->data(0, KindRole).toInt() == 0) {
+        m_title = node->text(0);
+        showGroupList(sqlGrupy, node->data(0, IdRole).toInt());
+    }
 }
 
 void TForm_DOKUM::stopModule()

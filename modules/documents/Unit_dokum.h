@@ -22,6 +22,7 @@ public:
 protected:
     void startModule() override;
     void stopModule() override;
+    void displayNode(QTreeWidgetItem *node) override;
 };
 
 } // namespace kolva

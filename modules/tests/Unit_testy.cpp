@@ -3,6 +3,8 @@
 #include "contentqueries.h"
 #include "shell.h"
 
+#include <QTreeWidget>
+
 namespace kolva {
 
 TForm_TESTY::TForm_TESTY(AppContext &context, Shell *shell, QWidget *parent)
@@ -14,7 +16,21 @@ TForm_TESTY::TForm_TESTY(AppContext &context, Shell *shell, QWidget *parent)
 
 void TForm_TESTY::startModule()
 {
-    buildTree(sqlTematy);
+    buildTree(sqlTematy, [](const Row &row) {
+        Q_UNUSED(row);
+        return row.type == QLatin1String("G") ? 0 : 3;
+    });
+    TreeView1Change();
+}
+
+void TForm_TESTY::displayNode(QTreeWidgetItem *node)
+{
+    // Groups list their children; the rest of this module's view comes with its own window.
+    showGrid(node && node->data(0, KindRole).toInt() == 0);
+    if (node && node->data(0, KindRole).toInt() == 0) {
+        m_title = node->text(0);
+        showGroupList(sqlTematy, node->data(0, IdRole).toInt());
+    }
 }
 
 void TForm_TESTY::stopModule()

@@ -17,6 +17,8 @@ public:
 protected:
     void startModule() override;
     void stopModule() override;
+    void displayNode(QTreeWidgetItem *node) override;
+    int gridKind(const QString &type) const override { return type == QLatin1String("G") ? 0 : 3; }
 };
 
 } // namespace kolva

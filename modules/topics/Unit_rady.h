@@ -1,27 +1,19 @@
 #pragma once
 
-#include "moduleform.h"
+#include "topicmodule.h"
 
 namespace kolva {
 
-class FbQuery;
-
-class TForm_RADY : public ModuleForm
+// "Wskazówki i porady".
+class TForm_RADY : public TopicModule
 {
     Q_OBJECT
 public:
     TForm_RADY(AppContext &context, Shell *shell, QWidget *parent = nullptr);
 
-    FbQuery *sqlTematy = nullptr;
-
-    // Shows a topic and, when slideId is not 0, that slide; false when the topic is not in the tree.
-    bool ShowTopic(int topicId, int slideId);
-    // The link back to what the module shows: "OR0_WR_" with the selected topic and slide; empty without one.
-    QString CurrentTopicLink() const;
-
 protected:
-    void startModule() override;
-    void stopModule() override;
+    // Switching the tree pane on leaves the focus where it was here.
+    bool focusTreeWhenSwitchedOn() const override { return false; }
 };
 
 } // namespace kolva

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "moduleform.h"
+
+namespace kolva {
+
+class TFrame_Prezent;
+
+// A topic module: the tree of groups and presentations beside the group's children or the presentation's slides.
+// TForm_PRAKT and TForm_RADY differ only in their tables, names and one focus detail.
+class TopicModule : public ModuleForm
+{
+    Q_OBJECT
+public:
+    // module: "PRAKTYK" or "RADY"; code: "PR" or "WR" in link commands.
+    TopicModule(AppContext &context, Shell *shell, const QString &module, const QString &code, QWidget *parent);
+
+    FbQuery *sqlTematy = nullptr;
+    FbQuery *sqlSzukaj = nullptr;
+    TFrame_Prezent *Frame_Prezent1 = nullptr;
+    QString phrase;
+
+    // Selects the topic and opens its presentation at the slide (0: the first); false when the topic is not in the
+    // tree or the slide is not in the presentation.
+    bool ShowTopic(int topicId, int slideId);
+    // "OR0_PR_<topic>_<slide>" (or "OR0_WR_...") for what the module shows; empty when no node is selected.
+    QString CurrentTopicLink() const;
+
+    // The name a row must have for its group to be left out of the normal tree.
+    static QString relatedTopicsName();
+    void BuildTree(bool includeRelated);
+
+protected:
+    void startModule() override;
+    void stopModule() override;
+    void displayNode(QTreeWidgetItem *node) override;
+
+    QString m_module;
+    QString m_code;
+};
+
+} // namespace kolva

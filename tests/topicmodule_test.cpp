@@ -1,0 +1,256 @@
+#include "Unit_prakt.h"
+#include "Unit_prezent.h"
+#include "Unit_rady.h"
+#include "appcontext.h"
+#include "fakeseams.h"
+#include "fixture.h"
+#include "pagebrowser.h"
+#include "recordingshell.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+QString node(int id, int parent, const char *type, int order, const char *name)
+{
+    return QString("@node\nid: %1\nparent: %2\ntype: %3\norder: %4\nname: %5\n\n")
+        .arg(id)
+        .arg(parent)
+        .arg(QString::fromUtf8(type))
+        .arg(order)
+        .arg(QString::fromUtf8(name));
+}
+
+QString slide(int id, int topic, int order)
+{
+    return QString("@slide\nid: %1\ntopic: %2\norder: %3\ntype: HTML\nname: S%1\n---\n<p>Slajd %1</p>\n\n")
+        .arg(id)
+        .arg(topic)
+        .arg(order);
+}
+
+QMap<QString, QString> content()
+{
+    QString praktyk = node(1, 0, "G", 2, "Stanowisko") + node(2, 1, "G", 1, "Krzesło") + node(3, 2, "P", 1, "Oparcie") +
+                      node(4, 1, "P", 2, "Monitor") + node(5, 0, "G", 1, "Pusta grupa") +
+                      node(6, 0, "G", 3, "Przykłady/Zagadnienia pokrewne") + node(7, 6, "P", 1, "Ukryta") +
+                      node(8, 0, "p", 4, "Małe p") + node(9, 0, "", 5, "Bez typu") + node(10, 77, "P", 1, "Sierota") +
+                      slide(30, 3, 1) + slide(31, 3, 2) + slide(40, 4, 1) + slide(70, 7, 1);
+    return {{"praktyk.rec", praktyk}};
+}
+
+QStringList topLevel(QTreeWidget *tree)
+{
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        names.append(tree->topLevelItem(i)->text(0));
+    return names;
+}
+
+QStringList gridNames(QTableView *grid)
+{
+    QStringList names;
+    for (int i = 0; i < grid->model()->rowCount(); ++i)
+        names.append(grid->model()->index(i, 1).data().toString());
+    return names;
+}
+
+} // namespace
+
+class TopicModuleTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    FakeSeams m_fakes;
+    AppContext m_context;
+    std::unique_ptr<RecordingShell> m_shell;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<TopicModule> m_module;
+
+    // Puts the module's panel into a window of its own, as the main window puts it into a tab, and starts it.
+    static std::unique_ptr<QWidget> startModule(TopicModule *module)
+    {
+        auto host = std::make_unique<QWidget>();
+        host->resize(900, 600);
+        auto *layout = new QVBoxLayout(host.get());
+        layout->addWidget(module->Panel00);
+        host->show();
+        if (!QTest::qWaitForWindowExposed(host.get()))
+            return host;
+        QApplication::setActiveWindow(host.get());
+        module->ModuleStart();
+        return host;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+        m_context.programFolder = m_content->programFolder();
+        m_context.seams = m_fakes.seams();
+    }
+
+    void init()
+    {
+        m_fakes.messages.messages.clear();
+        m_shell = std::make_unique<RecordingShell>(m_content->programFolder());
+        m_module = std::make_unique<TForm_PRAKT>(m_context, m_shell.get());
+        m_host = startModule(m_module.get());
+    }
+
+    void cleanup()
+    {
+        m_module->ModuleStop();
+        m_module->Panel00->setParent(m_module.get());
+        m_host.reset();
+        m_module.reset();
+    }
+
+    void moduleStart_buildsTheTreeWithoutRelatedTopicsAndOrphans_andShowsTheFirstGroup()
+    {
+        QTreeWidget *tree = m_module->TreeView1;
+        QCOMPARE(topLevel(tree), QStringList({"Pusta grupa", "Stanowisko", "Małe p", "Bez typu"}));
+        QTreeWidgetItem *stanowisko = tree->topLevelItem(1);
+        QCOMPARE(stanowisko->childCount(), 2);
+        QCOMPARE(stanowisko->child(0)->child(0)->text(0), QStringLiteral("Oparcie"));
+        QCOMPARE(stanowisko->child(0)->child(0)->data(0, KindRole).toInt(), 1);
+        QCOMPARE(tree->topLevelItem(2)->data(0, KindRole).toInt(), 0); // a lower-case "p" is a group
+        QCOMPARE(tree->topLevelItem(3)->data(0, KindRole).toInt(), 0);
+        // The first node is shown: an empty group lists nothing, and its name goes to the status bar.
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+        QVERIFY(m_module->DBGrid1->isVisible());
+        QVERIFY(!m_module->Frame_Prezent1->isVisible());
+        QCOMPARE(m_module->DBGrid1->model()->rowCount(), 0);
+        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Pusta grupa"));
+        QVERIFY(m_fakes.messages.messages.isEmpty());
+    }
+
+    void selectingNodes_groupListsChildren_presentationShowsSlides()
+    {
+        QTreeWidget *tree = m_module->TreeView1;
+        tree->setCurrentItem(tree->topLevelItem(1));
+        QCOMPARE(gridNames(m_module->DBGrid1), QStringList({"Krzesło", "Monitor"}));
+        QVERIFY(!m_module->DBGrid1->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+        tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+        QVERIFY(m_module->Frame_Prezent1->isVisible());
+        QVERIFY(!m_module->DBGrid1->isVisible());
+        QCOMPARE(m_module->title(), QStringLiteral("Monitor"));
+        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Monitor;  Slajd 1 z 1"));
+        QCOMPARE(m_module->CurrentTopicLink(), QStringLiteral("OR0_PR_4_40"));
+    }
+
+    void openGridRow_groupKeepsTheGridFocused_presentationFocusesTheTree()
+    {
+        QTreeWidget *tree = m_module->TreeView1;
+        tree->setCurrentItem(tree->topLevelItem(1));
+        m_module->DBGrid1->setFocus();
+        m_module->OpenGridRow(0); // Krzesło, a group
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Krzesło"));
+        QCOMPARE(gridNames(m_module->DBGrid1), QStringList({"Oparcie"}));
+        QVERIFY(m_module->DBGrid1->hasFocus());
+        m_module->DBGrid1->setCurrentIndex(m_module->DBGrid1->model()->index(0, 1));
+        QTest::keyClick(m_module->DBGrid1, Qt::Key_Return);
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QVERIFY(m_module->Frame_Prezent1->isVisible());
+        QVERIFY(tree->hasFocus());
+    }
+
+    void showTopic_findsTopicAndSlide_orFails()
+    {
+        QVERIFY(m_module->ShowTopic(3, 31));
+        QCOMPARE(m_module->TreeView1->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QCOMPARE(m_module->title(), QStringLiteral("Krzesło"));
+        QCOMPARE(m_module->CurrentTopicLink(), QStringLiteral("OR0_PR_3_31"));
+
+        QVERIFY(!m_module->ShowTopic(3, 99)); // the topic is shown, the slide is not there
+        QCOMPARE(m_module->TreeView1->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QCOMPARE(m_fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=99"}));
+
+        QVERIFY(!m_module->ShowTopic(7, 0)); // under the related topics: not in the normal tree
+        QVERIFY(!m_module->TreeView1->currentItem());
+        QCOMPARE(m_module->CurrentTopicLink(), QString());
+    }
+
+    void treePane_switchAndSplitter()
+    {
+        QTreeWidget *tree = m_module->TreeView1;
+        m_module->btnDrzewkoOnOffClick();
+        QVERIFY(tree->isHidden());
+        QCOMPARE(m_module->Splitter1->sizes().first(), 16);
+        m_module->btnDrzewkoOnOffClick();
+        QVERIFY(!tree->isHidden());
+        QCOMPARE(m_module->Splitter1->sizes().first(), 300);
+        QVERIFY(tree->hasFocus());
+
+        m_module->Splitter1->setSizes({200, 700});
+        m_module->Splitter1Moved();
+        QCOMPARE(m_module->treeWidth, 200);
+        m_module->Splitter1->setSizes({60, 840});
+        m_module->Splitter1Moved();
+        QVERIFY(tree->isHidden());
+        QCOMPARE(m_module->Splitter1->sizes().first(), 16);
+        m_module->btnDrzewkoOnOffClick();
+        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
+        // The pane never grows to 400.
+        m_module->Splitter1->setSizes({500, 400});
+        QApplication::processEvents();
+        QVERIFY(m_module->Panel2->width() < 400);
+    }
+
+    void collapseAll_movesADeepSelectionToItsTopLevelAncestor()
+    {
+        QTreeWidget *tree = m_module->TreeView1;
+        m_module->RozwinWszystko1Click();
+        QVERIFY(tree->topLevelItem(1)->child(0)->isExpanded());
+        tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));
+        m_module->ZwinWszystko1Click();
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+        QVERIFY(!tree->topLevelItem(1)->isExpanded());
+        QCOMPARE(gridNames(m_module->DBGrid1), QStringList({"Krzesło", "Monitor"}));
+    }
+
+    void buildTree_withRelated_showsTheRelatedGroup()
+    {
+        m_module->BuildTree(true);
+        QCOMPARE(topLevel(m_module->TreeView1),
+                 QStringList({"Pusta grupa", "Stanowisko", "Przykłady/Zagadnienia pokrewne", "Małe p", "Bez typu"}));
+    }
+
+    void tipsModule_emptyTree_reportsNothingFound_andSwitchingOnKeepsTheFocus()
+    {
+        TForm_RADY tips(m_context, m_shell.get());
+        auto host = startModule(&tips);
+        QCOMPARE(m_fakes.messages.messages, QStringList({"Nie znaleziono pasujących wpisów."}));
+        QVERIFY(!tips.DBGrid1->isVisible());
+        tips.btnDrzewkoOnOffClick();
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        tips.btnDrzewkoOnOffClick();
+        QVERIFY(!tips.TreeView1->isHidden());
+        QVERIFY(!tips.TreeView1->hasFocus());
+        tips.ModuleStop();
+        tips.Panel00->setParent(&tips);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TopicModuleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "topicmodule_test.moc"
