@@ -42,7 +42,9 @@ int main(int argc, char *argv[])
     const auto topics = option("topics", "presentations per topic module", "1000");
     const auto slides = option("slides", "slides per presentation", "20");
     const auto slideBytes = option("slide-bytes", "size of an HTML slide", "4000");
-    const auto groups = option("groups", "topic groups per module", "50");
+    const auto groups = option("groups", "topic groups per module (trees of two levels)", "50");
+    const auto depth = option("depth", "levels of the topic tree, presentations included", "2");
+    const auto fanout = option("fanout", "sub-groups of a group in deeper trees", "4");
     const auto documents = option("documents", "documents", "500");
     const auto tests = option("tests", "tests", "100");
     const auto questions = option("questions", "questions per test", "30");
@@ -59,13 +61,36 @@ int main(int argc, char *argv[])
     const QByteArray thumbnail = cardThumbnail(QStringLiteral("Slajd"));
     for (QVector<TreeRow> *tree : {&model.praktyk1, &model.rady1}) {
         auto &slideRows = tree == &model.praktyk1 ? model.praktyk2 : model.rady2;
-        for (int g = 1; g <= n(groups); ++g)
-            tree->append({g, 0, QStringLiteral("Grupa %1 — zagadnienia ogólne").arg(g), QStringLiteral("G"), g});
+        // Groups: one level of --groups, or --fanout sub-groups per group down to --depth - 1 levels.
+        QVector<int> leaves;
+        int nextGroup = 1;
+        if (n(depth) <= 2) {
+            for (int g = 1; g <= n(groups); ++g) {
+                tree->append({g, 0, QStringLiteral("Grupa %1 — zagadnienia ogólne").arg(g), QStringLiteral("G"), g});
+                leaves.append(g);
+            }
+            nextGroup = n(groups) + 1;
+        } else {
+            QVector<int> level{0};
+            for (int d = 1; d < n(depth); ++d) {
+                QVector<int> below;
+                for (int parent : std::as_const(level)) {
+                    for (int k = 1; k <= n(fanout); ++k) {
+                        const int id = nextGroup++;
+                        tree->append({id, parent, QStringLiteral("Grupa %1 — poziom %2").arg(id).arg(d),
+                                      QStringLiteral("G"), k});
+                        below.append(id);
+                    }
+                }
+                level = below;
+            }
+            leaves = level;
+        }
         int slideId = 1;
         for (int t = 1; t <= n(topics); ++t) {
             const int id = 100000 + t;
-            tree->append({id, 1 + (t - 1) % qMax(1, n(groups)), QStringLiteral("Prezentacja %1").arg(t),
-                          QStringLiteral("P"), t});
+            tree->append({id, leaves.isEmpty() ? 0 : leaves[(t - 1) % leaves.size()],
+                          QStringLiteral("Prezentacja %1").arg(t), QStringLiteral("P"), t});
             for (int s = 1; s <= n(slides); ++s) {
                 SlideRow row;
                 row.id = slideId++;
@@ -78,6 +103,7 @@ int main(int argc, char *argv[])
                 slideRows.append(row);
             }
         }
+        Q_UNUSED(nextGroup);
     }
     for (int g = 1; g <= 10; ++g)
         model.dokum1.append({g, 0, QStringLiteral("Grupa dokumentów %1").arg(g), QStringLiteral("D"), g});

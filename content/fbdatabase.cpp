@@ -565,6 +565,14 @@ const QVariant &FbQuery::cell(const QString &field) const
     return m_rows[m_current][index];
 }
 
+const QVariant &FbQuery::valueAt(int index) const
+{
+    static const QVariant null;
+    if (m_current < 0 || m_current >= m_rows.size() || index < 0 || index >= m_columns.size())
+        return null;
+    return m_rows[m_current][index];
+}
+
 bool FbQuery::isNull(const QString &field) const
 {
     return cell(field).isNull();

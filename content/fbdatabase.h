@@ -106,6 +106,8 @@ public:
     int fieldIndex(const QString &field) const;
     bool isNull(const QString &field) const;
     QVariant value(const QString &field) const;
+    // The current row's value in column index (from fieldIndex); a null QVariant when there is no row.
+    const QVariant &valueAt(int index) const;
     int asInteger(const QString &field) const;
     QString asString(const QString &field) const;
     QByteArray asBytes(const QString &field) const;

@@ -5,6 +5,9 @@
 #include "fbdatabase.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -35,15 +38,37 @@ QTableView::item:selected:!active { background: #CCCCCC; color: black; }
 )";
 
 constexpr int kTypeColumnWidth = 30;
+
+// The type column shows only its 16 x 16 picture, centred in the cell, on the row's colours.
+class TypeIconDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.icon = QIcon();
+        background.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        const QRect cell = option.rect;
+        icon.paint(painter, cell.left() + (cell.width() - 16) / 2, cell.top() + (cell.height() - 16) / 2 + 1, 16, 16);
+    }
+};
 constexpr int kPaneOffWidth = 16;
 
 } // namespace
 
 QIcon nodeIcon(int kind)
 {
-    static const char *const names[] = {":/art/bullet_red.png", ":/art/bullet_blue.png", ":/art/bullet_green.png",
-                                        ":/art/bullet_test.png"};
-    return kind >= 0 && kind < 4 ? QIcon(QString::fromLatin1(names[kind])) : QIcon();
+    static const QIcon icons[] = {
+        QIcon(QStringLiteral(":/art/bullet_red.png")), QIcon(QStringLiteral(":/art/bullet_blue.png")),
+        QIcon(QStringLiteral(":/art/bullet_green.png")), QIcon(QStringLiteral(":/art/bullet_test.png"))};
+    return kind >= 0 && kind < 4 ? icons[kind] : QIcon();
 }
 
 ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleTag, QWidget *parent)
@@ -113,6 +138,7 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     DBGrid1->setStyleSheet(QString::fromLatin1(kGridStyle));
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->installEventFilter(this);
+    DBGrid1->setItemDelegateForColumn(0, new TypeIconDelegate(DBGrid1));
     rightLayout->addWidget(DBGrid1);
     Splitter1->addWidget(Panel2);
     Splitter1->addWidget(Panel1);
@@ -189,36 +215,41 @@ void ModuleForm::buildTree(FbQuery *query, const std::function<int(const Row &)>
 {
     const QSignalBlocker quiet(TreeView1);
     TreeView1->clear();
-    addLevel(query, 0, nullptr, kindOf);
-    if (TreeView1->topLevelItemCount() > 0)
-        TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+    // The nodes are put together apart from the view and handed over at once: adding them one by one to a shown
+    // tree costs more than reading them.
+    const QList<QTreeWidgetItem *> top = readLevel(query, 0, kindOf);
+    TreeView1->addTopLevelItems(top);
+    if (!top.isEmpty())
+        TreeView1->setCurrentItem(top.first());
 }
 
-void ModuleForm::addLevel(FbQuery *query, int parentId, QTreeWidgetItem *parent,
-                          const std::function<int(const Row &)> &kindOf)
+QList<QTreeWidgetItem *> ModuleForm::readLevel(FbQuery *query, int parentId,
+                                               const std::function<int(const Row &)> &kindOf)
 {
     QVector<Row> rows;
     query->close();
     query->setParam(QStringLiteral("popid"), parentId);
     query->open();
+    const int id = query->fieldIndex(QStringLiteral("ID"));
+    const int name = query->fieldIndex(QStringLiteral("NAZWA"));
+    const int type = query->fieldIndex(QStringLiteral("TYP"));
     for (; !query->eof(); query->next())
-        rows.append({query->asInteger(QStringLiteral("ID")), query->asString(QStringLiteral("NAZWA")),
-                     query->asString(QStringLiteral("TYP"))});
+        rows.append({query->valueAt(id).toInt(), query->valueAt(name).toString(), query->valueAt(type).toString()});
     query->close();
-    QVector<QTreeWidgetItem *> added;
-    for (const Row &row : rows) {
+    QList<QTreeWidgetItem *> items;
+    for (const Row &row : std::as_const(rows)) {
         const int kind = kindOf(row);
         if (kind < 0)
             continue;
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TreeView1);
-        item->setText(0, row.name);
+        auto *item = new QTreeWidgetItem(QStringList(row.name));
         item->setIcon(0, nodeIcon(kind));
         item->setData(0, IdRole, row.id);
         item->setData(0, KindRole, kind);
-        added.append(item);
+        items.append(item);
     }
-    for (QTreeWidgetItem *item : std::as_const(added))
-        addLevel(query, item->data(0, IdRole).toInt(), item, kindOf);
+    for (QTreeWidgetItem *item : std::as_const(items))
+        item->addChildren(readLevel(query, item->data(0, IdRole).toInt(), kindOf));
+    return items;
 }
 
 void ModuleForm::showGrid(bool shown)

@@ -104,7 +104,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addLevel(FbQuery *query, int parentId, QTreeWidgetItem *parent, const std::function<int(const Row &)> &kindOf);
+    QList<QTreeWidgetItem *> readLevel(FbQuery *query, int parentId, const std::function<int(const Row &)> &kindOf);
     void setTreeShown(bool shown);
     void layoutGrid();
 
