@@ -167,6 +167,23 @@ private slots:
         QCOMPARE(m_run->program->forms().Form_Slownik->shownEntry, 1);
     }
 
+    void currentTopicLink_leadsBackToTheSameTopicAndSlide()
+    {
+        TForm1 *f = form();
+        TForm_PRAKT *definitions = m_run->program->forms().Form_PRAKT;
+        f->RunLinkCommand("OR0_PR_2_11");
+        const QString back = definitions->CurrentTopicLink();
+        QCOMPARE(back, QStringLiteral("OR0_PR_2_11"));
+        f->aStronaGlowna->trigger();
+        definitions->TreeView1->setCurrentItem(definitions->TreeView1->topLevelItem(0));
+        QCOMPARE(f->CurrentViewLink(), QString());
+        f->RunLinkCommand(back);
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
+        QCOMPARE(definitions->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 11);
+        QCOMPARE(f->CurrentViewLink(), back);
+        QVERIFY(m_run->fakes.messages.messages.isEmpty());
+    }
+
     void updateWindowActions_searchOnlyOnTheTopicPages_data()
     {
         QTest::addColumn<int>("page");
