@@ -3,11 +3,8 @@
 //   kolva-bench-module <program folder> [runs]
 #include "Unit_prakt.h"
 #include "Unit_prezent.h"
-#include "appcontext.h"
-#include "fakeseams.h"
+#include "benchenv.h"
 #include "moduleform.h"
-#include "pagebrowser.h"
-#include "recordingshell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,19 +40,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: kolva-bench-module <program folder> [runs]\n");
         return 2;
     }
-    const QString folder = QDir(args[1]).absolutePath() + QLatin1Char('/');
     const int runs = args.size() > 2 ? args[2].toInt() : 5;
-    installContentScheme(QWebEngineProfile::defaultProfile(), folder + QStringLiteral("dane"));
-    testing::FakeSeams fakes;
-    AppContext context;
-    context.programFolder = folder;
-    context.seams = fakes.seams();
-    testing::RecordingShell shell(folder);
+    bench::BenchEnvironment env(args[1]);
 
     QVector<double> starts, firstSelects, selects;
     int nodes = 0;
     for (int run = 0; run < runs; ++run) {
-        TForm_PRAKT module(context, &shell);
+        TForm_PRAKT module(env.context, &env.shell);
         QWidget host;
         host.resize(1000, 700);
         auto *layout = new QVBoxLayout(&host);

@@ -1,10 +1,7 @@
 // kolva-bench-slides: time from "Dalej" to the loaded page of the next HTML slide, in a real frame.
 //   kolva-bench-slides <program folder> <module PRAKTYK|RADY> <presentation ID> [steps] [seconds to keep it shown]
 #include "Unit_prezent.h"
-#include "appcontext.h"
-#include "fakeseams.h"
-#include "pagebrowser.h"
-#include "recordingshell.h"
+#include "benchenv.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,16 +26,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: kolva-bench-slides <program folder> <PRAKTYK|RADY> <presentation ID> [steps]\n");
         return 2;
     }
-    const QString folder = QDir(args[1]).absolutePath() + QLatin1Char('/');
     const int steps = args.size() > 4 ? args[4].toInt() : 40;
-    installContentScheme(QWebEngineProfile::defaultProfile(), folder + QStringLiteral("dane"));
-
-    testing::FakeSeams fakes;
-    AppContext context;
-    context.programFolder = folder;
-    context.seams = fakes.seams();
-    testing::RecordingShell shell(folder);
-    TFrame_Prezent frame(context, &shell);
+    bench::BenchEnvironment env(args[1]);
+    TFrame_Prezent frame(env.context, &env.shell);
     frame.resize(900, 650);
     frame.show();
     frame.Start();

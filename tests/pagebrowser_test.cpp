@@ -1,4 +1,5 @@
 #include "pagebrowser.h"
+#include "pagescript.h"
 #include "pagetemplates.h"
 
 #include <QApplication>
@@ -11,21 +12,9 @@
 #include <QWebEngineProfile>
 
 using namespace kolva;
+using kolva::testing::evaluate;
 
 namespace {
-
-QVariant evaluate(PageBrowser &browser, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    browser.page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QStringLiteral("(no answer)");
-    return result;
-}
 
 QStringList page(const QStringList &body)
 {
@@ -65,11 +54,11 @@ private slots:
             load(browser, page({"<p>Zażółć gęślą jaźń – „cytat”</p>", "<img src=\"" + m_data.path() + "/Obraz.PNG\">",
                                 "<img src=\"" + m_data.path() + "/../poza.png\">",
                                 "<img src=\"" + m_data.path() + "\\obraz.png\">"})));
-        QCOMPARE(evaluate(browser, "document.body.innerText.trim()").toString(),
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(),
                  QStringLiteral("Zażółć gęślą jaźń – „cytat”"));
-        QCOMPARE(evaluate(browser, "document.images[0].naturalWidth").toInt(), 40);
-        QCOMPARE(evaluate(browser, "document.images[1].naturalWidth").toInt(), 0);
-        QCOMPARE(evaluate(browser, "document.images[2].naturalWidth").toInt(), 40);
+        QCOMPARE(evaluate(browser.page(), "document.images[0].naturalWidth").toInt(), 40);
+        QCOMPARE(evaluate(browser.page(), "document.images[1].naturalWidth").toInt(), 0);
+        QCOMPARE(evaluate(browser.page(), "document.images[2].naturalWidth").toInt(), 40);
         QVERIFY(links.isEmpty());
     }
 
@@ -80,17 +69,17 @@ private slots:
         QSignalSpy links(&browser, &PageBrowser::linkActivated);
         QVERIFY(load(browser,
                      page({"<a id=\"a\" href=\"OR0_PR_12_345\">link</a>", "<form id=\"f\" action=\"SL_9\"></form>"})));
-        evaluate(browser, "document.getElementById('a').click()");
+        evaluate(browser.page(), "document.getElementById('a').click()");
         QTRY_COMPARE(links.size(), 1);
         QCOMPARE(links.at(0).at(0).toUrl().fileName(), QStringLiteral("OR0_PR_12_345"));
-        evaluate(browser, "location.href = 'AVI_film.avi'");
+        evaluate(browser.page(), "location.href = 'AVI_film.avi'");
         QTRY_COMPARE(links.size(), 2);
         QCOMPARE(links.at(1).at(0).toUrl().fileName(), QStringLiteral("AVI_film.avi"));
-        evaluate(browser, "document.getElementById('f').submit()");
+        evaluate(browser.page(), "document.getElementById('f').submit()");
         QTRY_COMPARE(links.size(), 3);
         QCOMPARE(links.at(2).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
         // The page itself stayed.
-        QCOMPARE(evaluate(browser, "document.body.innerText.trim()").toString(), QStringLiteral("link"));
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), QStringLiteral("link"));
     }
 
     void load_pageLargerThanADataUrl_isShown()
@@ -102,8 +91,8 @@ private slots:
         for (int i = 0; i < 3500; ++i)
             body.append(line);
         QVERIFY(load(browser, page(body)));
-        QCOMPARE(evaluate(browser, "document.getElementsByTagName('p').length").toInt(), 3500);
-        QCOMPARE(evaluate(browser, "document.body.innerText.length").toInt() > 3400 * 990, true);
+        QCOMPARE(evaluate(browser.page(), "document.getElementsByTagName('p').length").toInt(), 3500);
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.length").toInt() > 3400 * 990, true);
     }
 
     void selection_selectAllThenCopy()

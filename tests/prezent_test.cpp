@@ -4,6 +4,7 @@
 #include "fbdatabase.h"
 #include "fixture.h"
 #include "pagebrowser.h"
+#include "pagescript.h"
 #include "recordingshell.h"
 
 #include <QAction>
@@ -98,19 +99,6 @@ name: Pusta
     };
 }
 
-QVariant evaluate(PageBrowser *browser, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QStringLiteral("(no answer)");
-    return result;
-}
-
 } // namespace
 
 class PrezentTest : public QObject
@@ -183,7 +171,7 @@ private slots:
         QCOMPARE(m_shell->statuses.last(), QStringLiteral("Tytuł;  Slajd 5 z 3"));
         // The picture of an HTML slide comes from the slide folder, whatever the program folder is called.
         QVERIFY(waitForPage());
-        QCOMPARE(evaluate(m_frame->WB, "document.images[0].naturalWidth").toInt(), 200);
+        QCOMPARE(evaluate(m_frame->WB->page(), "document.images[0].naturalWidth").toInt(), 200);
         QVERIFY(m_fakes.messages.messages.isEmpty());
     }
 
@@ -222,18 +210,18 @@ private slots:
     {
         m_frame->LoadPresentation("PRAKTYK", 2, 0, "T", "kot");
         QVERIFY(waitForPage());
-        QCOMPARE(evaluate(m_frame->WB, "document.getElementsByTagName('span').length").toInt(), 2);
+        QCOMPARE(evaluate(m_frame->WB->page(), "document.getElementsByTagName('span').length").toInt(), 2);
         QVERIFY(m_shell->commands.isEmpty());
-        evaluate(m_frame->WB, "document.getElementById('l').click()");
+        evaluate(m_frame->WB->page(), "document.getElementById('l').click()");
         QTRY_COMPARE(m_shell->commands, QStringList({"OR0_PR_5_6"}));
         m_frame->suppressLinks = true;
-        evaluate(m_frame->WB, "document.getElementById('l').click()");
+        evaluate(m_frame->WB->page(), "document.getElementById('l').click()");
         QTest::qWait(300);
         QCOMPARE(m_shell->commands.size(), 1);
         m_frame->suppressLinks = false;
         m_frame->ClearHighlight();
         QVERIFY(waitForPage());
-        QCOMPARE(evaluate(m_frame->WB, "document.getElementsByTagName('span').length").toInt(), 0);
+        QCOMPARE(evaluate(m_frame->WB->page(), "document.getElementsByTagName('span').length").toInt(), 0);
     }
 
     void popup_copyOnlyWithASelection()

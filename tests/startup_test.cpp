@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "pagebrowser.h"
 #include "pagecontrol.h"
+#include "pagescript.h"
 #include "program.h"
 #include "programrun.h"
 
@@ -30,19 +31,6 @@ using namespace kolva;
 using namespace kolva::testing;
 
 namespace {
-
-QString pageText(QWebEngineView *view)
-{
-    QString text;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &result) {
-        text = result;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return QStringLiteral("(the page gave no text)");
-    return text;
-}
 
 const QStringList kHomePageFiles = {"SG_PlytaCD.png",         "SG_TytulProgramu01.png", "SG_TytulProgramu02.png",
                                     "SG_TytulProgramu03.png", "SG_VerlagHalbrick.png",  "sg.html"};
@@ -134,7 +122,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
-        const QString text = pageText(run->form()->WB);
+        const QString text = pageText(run->form()->WB->page());
         QVERIFY2(text.contains(QStringLiteral("Życzymy miłego użytkowania!")), qPrintable(text.left(200)));
         QVERIFY(text.contains(QStringLiteral("Testy sprawdzające")));
         // The right button on the home page opens nothing of the web engine's.
