@@ -674,7 +674,14 @@ void TForm1::RunLinkCommand(const QString &command)
 {
     if (!m_linkTargets)
         m_linkTargets = std::make_unique<MainWindowTargets>(this, m_forms, m_context);
-    RunLinkCommandOn(*m_linkTargets, command);
+    // Commands arrive from inside the web engine's navigation handling, which no error may unwind through.
+    try {
+        RunLinkCommandOn(*m_linkTargets, command);
+    } catch (const DbError &e) {
+        m_context.seams.messages->showMessage(e.message());
+    } catch (const std::exception &e) {
+        m_context.seams.messages->showMessage(QString::fromUtf8(e.what()));
+    }
 }
 
 QString TForm1::CurrentViewLink()
@@ -711,11 +718,11 @@ void TForm1::OpenPresentation(const QString &table, int topicId, int slideId, bo
             slides->first();
         return;
     }
-    auto *window = new TForm_Prezentacja(m_context, this);
+    auto window = std::make_unique<TForm_Prezentacja>(m_context, this);
     window->presentationNumber = ++presentationCounter;
     window->presentationKey = key;
-    window->OpenInWindow(table, topicId, slideId, withStrip);
-    m_presentationWindows.append(window);
+    window->OpenInWindow(table, topicId, slideId, withStrip); // a window that cannot show its slides goes again
+    m_presentationWindows.append(window.release());
     RebuildWindowList();
     SelectActiveInWindowList();
     UpdateWindowActions();

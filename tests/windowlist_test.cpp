@@ -108,6 +108,15 @@ private slots:
         QCOMPARE(comboItems(f->cbOtwarteOkna), QStringList({"Oświetlenie stanowiska  [3]", "Przerwy w pracy  [4]"}));
     }
 
+    void openPresentation_onATableWithoutSlides_reportsAndLeavesNoWindow()
+    {
+        form()->RunLinkCommand("OR2_DO_1_0");
+        QCOMPARE(m_run->fakes.messages.messages.size(), 1);
+        QVERIFY(m_run->fakes.messages.messages[0].startsWith("sqlPrezentacja: "));
+        QVERIFY(form()->presentationWindows().isEmpty());
+        QCOMPARE(form()->cbOtwarteOkna->count(), 0);
+    }
+
     void windowActions_followTheList_andSpaceMinimisesOnlyWhileWindowsAreOpen()
     {
         TForm1 *f = form();
