@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -87,6 +88,9 @@ private slots:
         QCOMPARE(f->presentationWindows()[0]->windowTitle(), QStringLiteral("Oświetlenie stanowiska  [1]"));
         QCOMPARE(f->presentationWindows()[1]->windowTitle(), QStringLiteral("Oświetlenie stanowiska  [2]"));
         QVERIFY(f->presentationWindows()[0]->Panel1->isVisibleTo(f->presentationWindows()[0]));
+        // The frame of a presentation window is 800 wide unless the work area limits it.
+        const int available = QGuiApplication::primaryScreen()->availableGeometry().width();
+        QCOMPARE(f->presentationWindows()[1]->Frame_Prezent1->width(), 800 > available + 50 ? available - 50 : 800);
         QVERIFY(!f->presentationWindows()[1]->Panel1->isVisibleTo(f->presentationWindows()[1]));
 
         // The same command again brings the first window back, at the linked slide.
@@ -191,6 +195,28 @@ private slots:
         QCOMPARE(definitions->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 11);
         QCOMPARE(f->CurrentViewLink(), back);
         QVERIFY(m_run->fakes.messages.messages.isEmpty());
+    }
+
+    void placePresentationWindow_data()
+    {
+        QTest::addColumn<QRect>("mainWindow");
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("placed");
+        // Window 820 x 700 outside, frame 800 x 640 with a 44 px tool bar and a 96 px strip.
+        QTest::newRow("room on the right")
+            << QRect(10, 10, 600, 500) << QRect(0, 0, 1920, 1080) << QRect(610, 34, 820, 712);
+        QTest::newRow("pushed back into the work area")
+            << QRect(10, 10, 1500, 900) << QRect(0, 0, 1920, 1080) << QRect(1100, 34, 820, 712);
+        QTest::newRow("small work area") << QRect(0, 0, 700, 500) << QRect(0, 0, 700, 600) << QRect(50, 24, 650, 550);
+        QTest::newRow("kept below the top")
+            << QRect(0, -30, 300, 500) << QRect(0, 0, 1920, 1080) << QRect(300, 20, 820, 712);
+    }
+    void placePresentationWindow()
+    {
+        QFETCH(QRect, mainWindow);
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, placed);
+        QCOMPARE(PlacePresentationWindow(QSize(820, 700), QSize(800, 640), 44, 96, mainWindow, workArea), placed);
     }
 
     void updateWindowActions_searchOnlyOnTheTopicPages_data()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLayout>
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
@@ -91,6 +92,8 @@ void TForm_Prezentacja::PlaceWindow()
     QRect workArea(0, 0, 1024, 768);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         workArea = screen->availableGeometry();
+    // Before the first show the children have no sizes yet: lay them out so that the frame's share is known.
+    layout()->activate();
     const QRect mainWindow = m_shell->mainWindowGeometry();
     const QRect place =
         PlacePresentationWindow(frameGeometry().size(), Frame_Prezent1->size(),
