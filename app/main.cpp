@@ -9,11 +9,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QWebEngineProfile>
 
 int main(int argc, char *argv[])
 {
+    // The web engine reports its set-up at every start; the environment can still ask for it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     kolva::registerContentScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     kolva::Application app(argc, argv);
