@@ -1,6 +1,11 @@
 #include "desktopseams.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
 #include <QFileInfo>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -41,6 +46,25 @@ DesktopRandom::DesktopRandom()
 int DesktopRandom::below(int bound)
 {
     return bound <= 0 ? 0 : static_cast<int>(m_generator.bounded(static_cast<quint32>(bound)));
+}
+
+void DesktopSound::playSync(const QString &name)
+{
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return;
+    QSoundEffect effect;
+    effect.setSource(QUrl(QStringLiteral("qrc:/sounds/") + name + QStringLiteral(".wav")));
+    QElapsedTimer clock;
+    clock.start();
+    // Bounded waits: a machine without a sound device reports an error or never starts, and must not hang.
+    while (effect.status() == QSoundEffect::Loading && clock.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    if (effect.status() != QSoundEffect::Ready)
+        return;
+    effect.play();
+    // The program's sounds last well under a second; a device that never reports the end is not waited for long.
+    while (clock.elapsed() < 2000 && (effect.isPlaying() || clock.elapsed() < 50))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
 }
 
 bool DesktopShell::open(const QString &target)

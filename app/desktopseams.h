@@ -37,6 +37,12 @@ private:
     QRandomGenerator m_generator;
 };
 
+class DesktopSound : public SoundSeam
+{
+public:
+    void playSync(const QString &name) override;
+};
+
 class DesktopShell : public ShellSeam
 {
 public:

@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
     kolva::DesktopClock clock;
     kolva::DesktopRandom random;
     kolva::DesktopShell shell;
-    context.seams = {&messages, &clock, &random, &shell};
+    kolva::DesktopSound sound;
+    context.seams = {&messages, &clock, &random, &shell, &sound};
     app.setMessages(&messages);
 
     try {

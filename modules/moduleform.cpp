@@ -151,7 +151,15 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     RozwinWszystko1 = popmenuDrzewko->addAction(tr("Rozwiń wszystko"));
     ZwinWszystko1 = popmenuDrzewko->addAction(tr("Zwiń wszystko"));
 
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *, QTreeWidgetItem *previous) {
+                if (previous && !TreeView1Changing()) {
+                    const QSignalBlocker quiet(TreeView1);
+                    TreeView1->setCurrentItem(previous);
+                    return;
+                }
+                TreeView1Change();
+            });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popmenuDrzewko->popup(TreeView1->viewport()->mapToGlobal(pos)); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,

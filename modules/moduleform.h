@@ -79,6 +79,8 @@ protected:
     virtual void stopModule() {}
     // Shows what the node stands for; none when the selection is empty.
     virtual void displayNode(QTreeWidgetItem *node) = 0;
+    // Asked before the selection leaves a node; false keeps the old selection.
+    virtual bool TreeView1Changing() { return true; }
     // The picture of a grid row by its TYP.
     virtual int gridKind(const QString &type) const { return type == QLatin1String("P") ? 1 : 0; }
     virtual bool focusTreeWhenSwitchedOn() const { return true; }

@@ -42,12 +42,22 @@ public:
     virtual bool open(const QString &target) = 0;
 };
 
+class SoundSeam
+{
+public:
+    virtual ~SoundSeam() = default;
+    // Plays a sound of the program ("WAV_OK", "WAV_ERR") and returns when it has ended; without a sound device it
+    // returns at once. No user input is taken meanwhile.
+    virtual void playSync(const QString &name) = 0;
+};
+
 struct Seams
 {
     MessageSeam *messages = nullptr;
     ClockSeam *clock = nullptr;
     RandomSeam *random = nullptr;
     ShellSeam *shell = nullptr;
+    SoundSeam *sound = nullptr;
 };
 
 } // namespace kolva

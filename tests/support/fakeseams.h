@@ -53,14 +53,22 @@ public:
     }
 };
 
+class FakeSound : public SoundSeam
+{
+public:
+    QStringList played;
+    void playSync(const QString &name) override { played.append(name); }
+};
+
 struct FakeSeams
 {
     FakeMessages messages;
     FakeClock clock;
     FakeRandom random;
     FakeShell shell;
+    FakeSound sound;
 
-    Seams seams() { return {&messages, &clock, &random, &shell}; }
+    Seams seams() { return {&messages, &clock, &random, &shell, &sound}; }
 };
 
 } // namespace kolva::testing

@@ -1,0 +1,246 @@
+#include "Unit_testy.h"
+#include "appcontext.h"
+#include "fakeseams.h"
+#include "fixture.h"
+#include "recordingshell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+// Tests 11 (7 questions, right answers A,B,C,D,A,B,C), 12 (12 questions, all "A") and 13 (none) under group 1;
+// group 2 is empty.
+QMap<QString, QString> content()
+{
+    QString text;
+    auto node = [&](int id, int parent, const char *type, int order, const QString &name) {
+        text += QString("@node\nid: %1\nparent: %2\ntype: %3\norder: %4\nname: %5\n\n")
+                    .arg(id)
+                    .arg(parent)
+                    .arg(QString::fromLatin1(type))
+                    .arg(order)
+                    .arg(name);
+    };
+    auto question = [&](int id, int test, const char *right, const QString &link) {
+        text += QString("@question\nid: %1\ntest: %2\nq: Pytanie numer %1?\na: Odpowiedź A\nb: Odpowiedź B\n"
+                        "c: Odpowiedź C\nd: Odpowiedź D\nanswer: %3\nlink: %4\n\n")
+                    .arg(id)
+                    .arg(test)
+                    .arg(QString::fromLatin1(right), link);
+    };
+    node(1, 0, "G", 1, "Testy BHP");
+    node(11, 1, "T", 1, "Ergonomia");
+    node(12, 1, "T", 2, "Pożar");
+    node(13, 1, "T", 3, "Pusty test");
+    node(2, 0, "G", 2, "Pusta grupa");
+    const char *rights[] = {"A", "B", "C", "D", "A", "B", "C"};
+    for (int i = 0; i < 7; ++i)
+        question(101 + i, 11, rights[i], i == 0 ? "SL_4" : "");
+    for (int i = 0; i < 12; ++i)
+        question(201 + i, 12, "A", "");
+    return {{"test.rec", text}};
+}
+
+} // namespace
+
+class TestyWindowTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    FakeSeams m_fakes;
+    AppContext m_context;
+    std::unique_ptr<RecordingShell> m_shell;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<TForm_TESTY> m_tests;
+
+    QTreeWidgetItem *testNode(int index) { return m_tests->TreeView1->topLevelItem(0)->child(index); }
+
+    void answer(const char *letter)
+    {
+        const int index = QString::fromLatin1(letter).at(0).unicode() - 'A';
+        QTest::mouseClick(m_tests->LabelOdp[index], Qt::LeftButton);
+        QTest::mouseClick(m_tests->btnZatwierdz, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        m_context.programFolder = m_content->programFolder();
+        m_context.seams = m_fakes.seams();
+    }
+
+    void init()
+    {
+        m_fakes = FakeSeams();
+        m_context.seams = m_fakes.seams();
+        m_shell = std::make_unique<RecordingShell>(m_content->programFolder());
+        m_tests = std::make_unique<TForm_TESTY>(m_context, m_shell.get());
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(1000, 700);
+        (new QVBoxLayout(m_host.get()))->addWidget(m_tests->Panel00);
+        m_host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        m_tests->ModuleStart();
+    }
+
+    void cleanup()
+    {
+        m_tests->ModuleStop();
+        m_tests->Panel00->setParent(m_tests.get());
+        m_host.reset();
+        m_tests.reset();
+    }
+
+    void moduleStart_treeOfGroupsAndTests_firstGroupListsItsEntries()
+    {
+        QTreeWidget *tree = m_tests->TreeView1;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->data(0, KindRole).toInt(), 0);
+        QCOMPARE(testNode(0)->data(0, KindRole).toInt(), 3);
+        QVERIFY(m_tests->DBGrid1->isVisible());
+        QVERIFY(!m_tests->PageControl1->isVisible());
+        QCOMPARE(m_tests->DBGrid1->model()->rowCount(), 3);
+        QVERIFY(m_shell->statuses.isEmpty());
+    }
+
+    void selectingATest_drawsAndShowsTheStartPage_data()
+    {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<bool>("startable");
+        QTest::newRow("7 of 7") << 0 << "Ilość pytań w teście: 7"
+                                << "Wylosowanych z zestawu 7 pytań." << true;
+        QTest::newRow("10 of 12") << 1 << "Ilość pytań w teście: 10"
+                                  << "Wylosowanych z zestawu 12 pytań." << true;
+        QTest::newRow("none") << 2 << "Ilość pytań w teście: 0"
+                              << "Wylosowanych z zestawu 0 pytań." << false;
+    }
+    void selectingATest_drawsAndShowsTheStartPage()
+    {
+        QFETCH(int, node);
+        QFETCH(QString, count);
+        QFETCH(QString, pool);
+        QFETCH(bool, startable);
+        m_tests->TreeView1->setCurrentItem(testNode(node));
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet1);
+        QVERIFY(!m_tests->DBGrid1->isVisible());
+        QCOMPARE(m_tests->Label2->text(), testNode(node)->text(0));
+        QCOMPARE(m_tests->Label3->text(), count);
+        QCOMPARE(m_tests->Label4->text(), pool);
+        QCOMPARE(m_tests->btnStart->isEnabled(), startable);
+        QCOMPARE(m_fakes.messages.messages, startable ? QStringList() : QStringList({"Nie wylosowano pytań."}));
+    }
+
+    void run_wrongStaysRightStepsOn_scoreAndBar()
+    {
+        m_tests->TreeView1->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet2);
+        QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 1/7:"));
+        QCOMPARE(m_tests->LabelPytanie->text(), QStringLiteral("Pytanie numer 101?"));
+        QVERIFY(!m_tests->btnZatwierdz->isEnabled());
+
+        // Question 1, right answer A: B then C chosen, C confirmed, wrong.
+        QTest::mouseClick(m_tests->LabelOdp[1], Qt::LeftButton);
+        answer("C");
+        QCOMPARE(m_tests->Panel4->text(), QStringLiteral("Ilość błędów: 1"));
+        QCOMPARE(m_tests->Label15->text(), QStringLiteral("Błędna odpowiedź"));
+        QCOMPARE(m_tests->Label16->text(), QStringLiteral("  (poprawna 'A')"));
+        QCOMPARE(m_fakes.sound.played, QStringList({"WAV_ERR"}));
+        QCOMPARE(m_tests->run().answers().value("101"), QStringLiteral("C"));
+        QTest::qWait(700);
+        QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 1/7:")); // a wrong answer waits for "Dalej"
+        QTest::mouseClick(m_tests->btnDalej, Qt::LeftButton);
+
+        // Questions 2 to 7 right: each steps on by itself.
+        const char *rights[] = {"B", "C", "D", "A", "B", "C"};
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie %1/7:").arg(i + 2));
+            answer(rights[i]);
+            QCOMPARE(m_tests->Label15->text(), QStringLiteral("Poprawna odpowiedź"));
+            QTRY_VERIFY(m_tests->Label11->text() != QStringLiteral("Pytanie %1/7:").arg(i + 2) ||
+                        m_tests->PageControl1->currentWidget() == m_tests->TabSheet3);
+        }
+        QTRY_COMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet3);
+        QCOMPARE(m_fakes.sound.played.count("WAV_OK"), 6);
+        QCOMPARE(m_tests->Label6->text(), QStringLiteral("7"));
+        QCOMPARE(m_tests->Label13->text(), QStringLiteral("1"));
+        QCOMPARE(m_tests->Label14->text(), QStringLiteral("86%"));
+        QVERIFY(m_tests->btnPokazBledneOdpowiedzi->isEnabled());
+        QCOMPARE(m_tests->run().wrongAnswers().lines(), QStringList({"1=Pytanie numer 101?"}));
+
+        // The bar: green for the score's share of the inner width.
+        m_tests->Panel6->setFixedWidth(201 + 16 + 30);
+        QApplication::processEvents();
+        m_tests->TabSheet3Resize();
+        QCOMPARE(m_tests->Image3->width(), 201 * 86 / 100);
+        QCOMPARE(m_tests->Image3->width() + m_tests->Image4->width(), 201);
+    }
+
+    void sounds_off_playNothing()
+    {
+        m_tests->TreeView1->setCurrentItem(testNode(0));
+        m_tests->cbxDzwieki->setChecked(false);
+        QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
+        answer("D");
+        QVERIFY(m_fakes.sound.played.isEmpty());
+    }
+
+    void changingTestWhileRunning_asksFirst()
+    {
+        m_tests->TreeView1->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
+        m_fakes.messages.answers = {false};
+        m_tests->TreeView1->setCurrentItem(testNode(1));
+        QCOMPARE(m_fakes.messages.questions, QStringList({"Zmiana testu|Czy przerwać aktualnie wykonywany test?"}));
+        QCOMPARE(m_tests->TreeView1->currentItem(), testNode(0));
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet2);
+        m_fakes.messages.answers = {true};
+        m_tests->TreeView1->setCurrentItem(testNode(1));
+        QCOMPARE(m_tests->TreeView1->currentItem(), testNode(1));
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet1);
+        QCOMPARE(m_tests->Label2->text(), QStringLiteral("Pożar"));
+    }
+
+    void abandon_hintAndNextTest()
+    {
+        m_tests->TreeView1->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
+        QTest::mouseClick(m_tests->btnPodpowiedz, Qt::LeftButton);
+        QCOMPARE(m_shell->commands, QStringList({"SL_4"}));
+        m_fakes.messages.answers = {false, true};
+        QTest::mouseClick(m_tests->btnZakoncz, Qt::LeftButton);
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet2);
+        QTest::mouseClick(m_tests->btnZakoncz, Qt::LeftButton);
+        QCOMPARE(m_fakes.messages.questions.last(),
+                 QStringLiteral("Zakończenie testu|Czy zakończyć aktualnie wykonywany test?"));
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet1);
+
+        // From the last test of the tree "Następny test" goes round to the first.
+        m_tests->TreeView1->setCurrentItem(testNode(2));
+        m_tests->btnTestNastepnyClick();
+        QCOMPARE(m_tests->TreeView1->currentItem(), testNode(0));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TestyWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "testywindow_test.moc"
