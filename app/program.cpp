@@ -16,6 +16,8 @@
 #include "Unit_wydawca.h"
 #include "appcontext.h"
 
+#include <QLabel>
+
 namespace kolva {
 
 namespace {
@@ -42,6 +44,16 @@ Program::Program(AppContext &context)
     f.Form_Slownik = created(f, new TForm_Slownik(context, shell), "TForm_Slownik");
     f.Form_Szukaj = created(f, new TForm_Szukaj(context, f.Form1), "TForm_Szukaj");
     f.Form_TESTY_Bledy = created(f, new TForm_TESTY_Bledy(context, f.Form1), "TForm_TESTY_Bledy");
+    TForm_TESTY *tests = f.Form_TESTY;
+    TForm_TESTY_Bledy *wrong = f.Form_TESTY_Bledy;
+    tests->showWrongAnswers = [wrong](const QString &testName, const NameValueList &wrongAnswers) {
+        wrong->Label2->setText(testName);
+        wrong->show();
+        wrong->FillWrongAnswers(wrongAnswers);
+        wrong->showNormal();
+    };
+    tests->closeWrongAnswers = [wrong] { wrong->close(); };
+    wrong->showRowInTests = [tests](int position) { tests->reviewQuestion(position); };
     f.Form_OProgramie = created(f, new TForm_OProgramie(context, f.Form1), "TForm_OProgramie");
     f.Form_Wydawca = created(f, new TForm_Wydawca(context, f.Form1), "TForm_Wydawca");
     f.Form_Haslo = created(f, new TForm_Haslo(context, f.Form1), "TForm_Haslo");

@@ -1,4 +1,5 @@
 #include "Unit_testy.h"
+#include "Unit_testy_bledy.h"
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
@@ -9,7 +10,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,11 +37,12 @@ QMap<QString, QString> content()
                     .arg(name);
     };
     auto question = [&](int id, int test, const char *right, const QString &link) {
-        text += QString("@question\nid: %1\ntest: %2\nq: Pytanie numer %1?\na: Odpowiedź A\nb: Odpowiedź B\n"
+        const QString q = id == 105 ? QString("Czy 2+2=4 w pytaniu %1?").arg(id) : QString("Pytanie numer %1?").arg(id);
+        text += QString("@question\nid: %1\ntest: %2\nq: %5\na: Odpowiedź A\nb: Odpowiedź B\n"
                         "c: Odpowiedź C\nd: Odpowiedź D\nanswer: %3\nlink: %4\n\n")
                     .arg(id)
                     .arg(test)
-                    .arg(QString::fromLatin1(right), link);
+                    .arg(QString::fromLatin1(right), link, q);
     };
     node(1, 0, "G", 1, "Testy BHP");
     node(11, 1, "T", 1, "Ergonomia");
@@ -189,6 +193,53 @@ private slots:
         m_tests->TabSheet3Resize();
         QCOMPARE(m_tests->Image3->width(), 201 * 86 / 100);
         QCOMPARE(m_tests->Image3->width() + m_tests->Image4->width(), 201);
+    }
+
+    void wrongAnswers_listTheQuestionsAndLeadToReviewAndSummary()
+    {
+        TForm_TESTY_Bledy wrong(m_context);
+        m_tests->showWrongAnswers = [&wrong](const QString &name, const NameValueList &answers) {
+            wrong.Label2->setText(name);
+            wrong.show();
+            wrong.FillWrongAnswers(answers);
+        };
+        wrong.showRowInTests = [this](int position) { m_tests->reviewQuestion(position); };
+        m_tests->TreeView1->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
+        // Right answers A,B,C,D,A,B,C; questions 2 and 5 answered wrongly.
+        const char *given[] = {"A", "C", "C", "D", "B", "B", "C"};
+        for (int i = 0; i < 7; ++i) {
+            QTRY_COMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie %1/7:").arg(i + 1));
+            answer(given[i]);
+            if (m_tests->Label15->text() == QStringLiteral("Błędna odpowiedź"))
+                QTest::mouseClick(m_tests->btnDalej, Qt::LeftButton);
+        }
+        QTRY_COMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet3);
+        QCOMPARE(m_tests->Label14->text(), QStringLiteral("72%"));
+
+        QTest::mouseClick(m_tests->btnPokazBledneOdpowiedzi, Qt::LeftButton);
+        QCOMPARE(wrong.Label2->text(), QStringLiteral("Ergonomia"));
+        QCOMPARE(wrong.SG->rowCount(), 3);
+        QCOMPARE(wrong.SG->item(0, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(wrong.SG->item(1, 0)->text(), QStringLiteral("5"));
+        QCOMPARE(wrong.SG->item(1, 1)->text(), QStringLiteral("Czy 2+2=4 w pytaniu 105?"));
+        QCOMPARE(wrong.SG->item(2, 0)->text(), QString());
+        QCOMPARE(wrong.SG->item(2, 1)->text(), QStringLiteral("Podsumowanie testu"));
+        // The first wrong question is shown at once, in review.
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet2);
+        QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 2/7:"));
+        QCOMPARE(m_tests->Label15->text(), QStringLiteral("Błędna odpowiedź"));
+        QVERIFY(!m_tests->btnZatwierdz->isEnabled());
+        QVERIFY(!m_tests->btnZakoncz->isEnabled());
+
+        wrong.SG->setCurrentCell(2, 1);
+        wrong.ShowRowInTests();
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet3);
+        wrong.SG->setCurrentCell(1, 1);
+        wrong.ShowRowInTests();
+        QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 5/7:"));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(wrong.frameGeometry().bottomLeft(), QPoint(area.left(), area.bottom()));
     }
 
     void sounds_off_playNothing()

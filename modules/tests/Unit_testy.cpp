@@ -311,6 +311,8 @@ void TForm_TESTY::stopModule()
 void TForm_TESTY::stopRun()
 {
     timer_NowePytanie->stop();
+    if (closeWrongAnswers)
+        closeWrongAnswers();
     if (m_run.running())
         m_run.abandon();
 }
@@ -558,7 +560,7 @@ void TForm_TESTY::btnPokazBledneOdpowiedziClick()
 
 void TForm_TESTY::reviewQuestion(int position)
 {
-    if (position > m_run.questionCount()) {
+    if (position == 0 || position > m_run.questionCount()) {
         showSummary();
         return;
     }

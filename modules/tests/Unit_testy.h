@@ -75,6 +75,7 @@ public:
     int poolSize = 0;
     // The wrong-answers window: shown with the test's name and the wrong answers.
     std::function<void(const QString &testName, const NameValueList &wrongAnswers)> showWrongAnswers;
+    std::function<void()> closeWrongAnswers;
 
     void PrepareTest(int testId, const QString &name);
     void btnStartClick();
