@@ -179,6 +179,49 @@ private slots:
                      qPrintable(QString("without %1,%2: %3").arg(it.key().first).arg(it.key().second).arg(it.value())));
     }
 
+    void drawQuestions_poolOf25_eachQuestionNearTenInTwentyFive_andDrawsDiffer()
+    {
+        const QVector<int> pool = Range(1, 25);
+        const int draws = 20000;
+        SeededRandom random(7);
+        QMap<int, int> perId;
+        QSet<QVector<int>> distinct;
+        for (int i = 0; i < draws; ++i) {
+            const QVector<int> drawn = DrawQuestions(pool, random);
+            QCOMPARE(drawn.size(), 10);
+            QVERIFY(std::is_sorted(drawn.begin(), drawn.end()));
+            QCOMPARE(QSet<int>(drawn.begin(), drawn.end()).size(), 10); // no question twice
+            for (int id : drawn)
+                ++perId[id];
+            if (i < 20)
+                distinct.insert(drawn);
+        }
+        // Kept with probability 10/25: 8000 ± 69 per id as one standard deviation; the margin is above six.
+        QCOMPARE(perId.size(), 25);
+        for (auto it = perId.cbegin(); it != perId.cend(); ++it)
+            QVERIFY2(qAbs(it.value() - 8000) < 450, qPrintable(QString("id %1: %2").arg(it.key()).arg(it.value())));
+        // Repeated draws from one generator differ (twenty equal sets of ten out of 3,268,760 would be a fault).
+        QVERIFY(distinct.size() > 15);
+    }
+
+    void greenBarWidth_data()
+    {
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<int>("green");
+        QTest::newRow("half of 201") << 201 << 50 << 100;
+        QTest::newRow("nothing right") << 201 << 0 << 0;
+        QTest::newRow("all right") << 201 << 100 << 201;
+        QTest::newRow("no room") << -4 << 70 << 0;
+    }
+    void greenBarWidth()
+    {
+        QFETCH(int, inner);
+        QFETCH(int, score);
+        QFETCH(int, green);
+        QCOMPARE(GreenBarWidth(inner, score), green);
+    }
+
     void joinIds_data()
     {
         QTest::addColumn<QVector<int>>("ids");

@@ -242,6 +242,31 @@ private slots:
         QCOMPARE(wrong.frameGeometry().bottomLeft(), QPoint(area.left(), area.bottom()));
     }
 
+    void goingBackTwoQuestions_showsOutcomes_andForwardReachesTheOpenQuestion()
+    {
+        m_tests->TreeView1->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
+        answer("D"); // question 1 (A is right): wrong
+        QTest::mouseClick(m_tests->btnDalej, Qt::LeftButton);
+        answer("B"); // question 2: right, steps on by itself
+        QTRY_COMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 3/7:"));
+        QVERIFY(!m_tests->btnDalej->isEnabled());
+        QTest::mouseClick(m_tests->btnWstecz, Qt::LeftButton);
+        QTest::mouseClick(m_tests->btnWstecz, Qt::LeftButton);
+        QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 1/7:"));
+        QCOMPARE(m_tests->Label15->text(), QStringLiteral("Błędna odpowiedź"));
+        QVERIFY(m_tests->btnDalej->isEnabled());
+        QVERIFY(!m_tests->btnZatwierdz->isEnabled());
+        QVERIFY(!m_tests->btnWstecz->isEnabled());
+        QTest::mouseClick(m_tests->btnDalej, Qt::LeftButton);
+        QCOMPARE(m_tests->Label15->text(), QStringLiteral("Poprawna odpowiedź"));
+        QTest::mouseClick(m_tests->btnDalej, Qt::LeftButton);
+        QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 3/7:"));
+        QVERIFY(!m_tests->btnZatwierdz->isEnabled()); // nothing chosen yet
+        QVERIFY(m_tests->Label15->text().isEmpty());
+        QCOMPARE(m_tests->Panel4->text(), QStringLiteral("Ilość błędów: 1"));
+    }
+
     void sounds_off_playNothing()
     {
         m_tests->TreeView1->setCurrentItem(testNode(0));

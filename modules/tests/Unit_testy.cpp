@@ -525,7 +525,7 @@ void TForm_TESTY::TabSheet3Resize()
     Image5->setPixmap(QPixmap(score == 100 ? QStringLiteral(":/art/test_cap_right_green.png")
                                            : QStringLiteral(":/art/test_cap_right_red.png")));
     const int inner = Panel6->width() - 2 * border - 15 - 15;
-    const int green = qMax(0, inner) * score / 100;
+    const int green = GreenBarWidth(inner, score);
     Image2->setGeometry(border, border, 15, 40);
     Image3->setGeometry(border + 15, border, green, 40);
     Image4->setGeometry(border + 15 + green, border, qMax(0, inner - green), 40);

@@ -183,6 +183,11 @@ int TestScore(int questionCount, int errorCount)
     return std::max(0, 100 - errorCount * 100 / questionCount);
 }
 
+int GreenBarWidth(int innerWidth, int score)
+{
+    return qMax(0, innerWidth) * score / 100;
+}
+
 QString ScoreText(int score)
 {
     return QString::number(score) + QLatin1Char('%');

@@ -113,6 +113,8 @@ QString ErrorCounterText(int errorCount);
 // Percent, truncated toward zero on the error share, never below 0.
 int TestScore(int questionCount, int errorCount);
 QString ScoreText(int score);
+// The green share of the result bar's inner width; the red part takes the rest.
+int GreenBarWidth(int innerWidth, int score);
 
 struct Question
 {
