@@ -151,15 +151,14 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     RozwinWszystko1 = popmenuDrzewko->addAction(tr("Rozwiń wszystko"));
     ZwinWszystko1 = popmenuDrzewko->addAction(tr("Zwiń wszystko"));
 
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *, QTreeWidgetItem *previous) {
-                if (previous && !TreeView1Changing()) {
-                    const QSignalBlocker quiet(TreeView1);
-                    TreeView1->setCurrentItem(previous);
-                    return;
-                }
-                TreeView1Change();
-            });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *, QTreeWidgetItem *previous) {
+        if (previous && !TreeView1Changing()) {
+            const QSignalBlocker quiet(TreeView1);
+            TreeView1->setCurrentItem(previous);
+            return;
+        }
+        TreeView1Change();
+    });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popmenuDrzewko->popup(TreeView1->viewport()->mapToGlobal(pos)); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
@@ -301,7 +300,7 @@ void ModuleForm::OpenGridRow(int row)
         QTreeWidgetItem *node = *it;
         const bool group = node->data(0, KindRole).toInt() == 0;
         TreeView1->setCurrentItem(node);
-        if (!group && treeShown())
+        if ((!group || focusTreeForOpenedGroups()) && treeShown())
             TreeView1->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -84,6 +84,8 @@ protected:
     // The picture of a grid row by its TYP.
     virtual int gridKind(const QString &type) const { return type == QLatin1String("P") ? 1 : 0; }
     virtual bool focusTreeWhenSwitchedOn() const { return true; }
+    // Whether opening a group row from the grid moves the focus to the tree (an opened presentation always does).
+    virtual bool focusTreeForOpenedGroups() const { return false; }
 
     struct Row
     {

@@ -120,6 +120,15 @@ private slots:
         QVERIFY(m_shell->statuses.isEmpty());
     }
 
+    void openingAGridRow_selectsItsNodeAndFocusesTheTree()
+    {
+        m_tests->DBGrid1->setFocus();
+        m_tests->OpenGridRow(1); // "Pożar"
+        QCOMPARE(m_tests->TreeView1->currentItem(), testNode(1));
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet1);
+        QVERIFY(m_tests->TreeView1->hasFocus());
+    }
+
     void selectingATest_drawsAndShowsTheStartPage_data()
     {
         QTest::addColumn<int>("node");

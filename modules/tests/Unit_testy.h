@@ -102,6 +102,7 @@ protected:
     bool TreeView1Changing() override;
     int gridKind(const QString &type) const override { return type == QLatin1String("G") ? 0 : 3; }
     bool focusTreeWhenSwitchedOn() const override { return false; }
+    bool focusTreeForOpenedGroups() const override { return true; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
