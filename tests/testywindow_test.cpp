@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
+#include "panelhost.h"
 #include "recordingshell.h"
 
 #include <QApplication>
@@ -92,11 +93,7 @@ private slots:
         m_context.seams = m_fakes.seams();
         m_shell = std::make_unique<RecordingShell>(m_content->programFolder());
         m_tests = std::make_unique<TForm_TESTY>(m_context, m_shell.get());
-        m_host = std::make_unique<QWidget>();
-        m_host->resize(1000, 700);
-        (new QVBoxLayout(m_host.get()))->addWidget(m_tests->Panel00);
-        m_host->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+        m_host = hostPanel(m_tests->Panel00);
         m_tests->ModuleStart();
     }
 

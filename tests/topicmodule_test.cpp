@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
+#include "panelhost.h"
 #include "pagebrowser.h"
 #include "recordingshell.h"
 
@@ -81,14 +82,7 @@ class TopicModuleTest : public QObject
     // Puts the module's panel into a window of its own, as the main window puts it into a tab, and starts it.
     static std::unique_ptr<QWidget> startModule(TopicModule *module)
     {
-        auto host = std::make_unique<QWidget>();
-        host->resize(900, 600);
-        auto *layout = new QVBoxLayout(host.get());
-        layout->addWidget(module->Panel00);
-        host->show();
-        if (!QTest::qWaitForWindowExposed(host.get()))
-            return host;
-        QApplication::setActiveWindow(host.get());
+        auto host = hostPanel(module->Panel00);
         module->ModuleStart();
         return host;
     }
