@@ -169,6 +169,11 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     connect(ZwinWszystko1, &QAction::triggered, this, &ModuleForm::ZwinWszystko1Click);
 }
 
+ModuleForm::~ModuleForm()
+{
+    TreeView1->blockSignals(true);
+}
+
 void ModuleForm::ModuleStart()
 {
     try {

@@ -39,6 +39,8 @@ class ModuleForm : public QWidget
 public:
     // moduleTag names the module in start-up errors: "PRAKTYK", "RADY", "DOKUM", "TESTY".
     ModuleForm(AppContext &context, Shell *shell, const QString &moduleTag, QWidget *parent);
+    // Nodes destroyed with the window show nothing: the tree's handlers are detached first.
+    ~ModuleForm() override;
 
     QWidget *Panel00 = nullptr;
     QSplitter *Splitter1 = nullptr;
