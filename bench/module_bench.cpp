@@ -3,7 +3,8 @@
 //   kolva-bench-module <program folder> [runs]
 #include "Unit_prakt.h"
 #include "Unit_prezent.h"
-#include "benchenv.h"
+#include "pagebrowser.h"
+#include "windowenvironment.h"
 #include "moduleform.h"
 
 #include <QApplication>
@@ -41,7 +42,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int runs = args.size() > 2 ? args[2].toInt() : 5;
-    bench::BenchEnvironment env(args[1]);
+    testing::WindowEnvironment env(args[1]);
+    installContentScheme(QWebEngineProfile::defaultProfile(), env.folder + QStringLiteral("dane"));
 
     QVector<double> starts, firstSelects, selects;
     int nodes = 0;

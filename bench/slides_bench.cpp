@@ -1,7 +1,8 @@
 // kolva-bench-slides: time from "Dalej" to the loaded page of the next HTML slide, in a real frame.
 //   kolva-bench-slides <program folder> <module PRAKTYK|RADY> <presentation ID> [steps] [seconds to keep it shown]
 #include "Unit_prezent.h"
-#include "benchenv.h"
+#include "pagebrowser.h"
+#include "windowenvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +28,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int steps = args.size() > 4 ? args[4].toInt() : 40;
-    bench::BenchEnvironment env(args[1]);
+    testing::WindowEnvironment env(args[1]);
+    installContentScheme(QWebEngineProfile::defaultProfile(), env.folder + QStringLiteral("dane"));
     TFrame_Prezent frame(env.context, &env.shell);
     frame.resize(900, 650);
     frame.show();

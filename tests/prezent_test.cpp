@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "pagebrowser.h"
 #include "pagescript.h"
-#include "recordingshell.h"
+#include "windowenvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,9 +105,7 @@ class PrezentTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
-    FakeSeams m_fakes;
-    AppContext m_context;
-    std::unique_ptr<RecordingShell> m_shell;
+    std::unique_ptr<WindowEnvironment> m_env;
     std::unique_ptr<TFrame_Prezent> m_frame;
 
     bool waitForPage()
@@ -121,15 +119,12 @@ private slots:
     {
         m_content = std::make_unique<ContentFixture>(presentations());
         installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
-        m_context.programFolder = m_content->programFolder();
-        m_context.seams = m_fakes.seams();
     }
 
     void init()
     {
-        m_fakes.messages.messages.clear();
-        m_shell = std::make_unique<RecordingShell>(m_content->programFolder());
-        m_frame = std::make_unique<TFrame_Prezent>(m_context, m_shell.get());
+        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
+        m_frame = std::make_unique<TFrame_Prezent>(m_env->context, &m_env->shell);
         m_frame->showsStatus = true;
         m_frame->resize(640, 480);
         m_frame->show();
@@ -141,7 +136,7 @@ private slots:
     {
         m_frame->Stop();
         m_frame.reset();
-        m_shell.reset();
+        m_env.reset();
     }
 
     void loadPresentation_walksTheSlidesByKolej_withActionsAndCounter()
@@ -152,7 +147,7 @@ private slots:
         QVERIFY(!m_frame->Panel3->isVisible());
         QVERIFY(!m_frame->aWstecz->isEnabled());
         QVERIFY(m_frame->aDalej->isEnabled());
-        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Tytuł;  Slajd 1 z 3"));
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 1 z 3"));
 
         m_frame->aDalej->trigger();
         QCOMPARE(m_frame->slideType, QStringLiteral("PNG"));
@@ -162,17 +157,17 @@ private slots:
         QCOMPARE(m_frame->Image1->geometry(), FitPicture(QSize(200, 100), m_frame->Panel3->size()));
         QVERIFY(m_frame->aWstecz->isEnabled());
         QVERIFY(m_frame->aDalej->isEnabled());
-        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Tytuł;  Slajd 3 z 3"));
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 3 z 3"));
 
         m_frame->aDalej->trigger();
         QCOMPARE(m_frame->slideType, QString()); // an empty type is an HTML slide
         QVERIFY(m_frame->Panel1->isVisible());
         QVERIFY(!m_frame->aDalej->isEnabled());
-        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Tytuł;  Slajd 5 z 3"));
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 5 z 3"));
         // The picture of an HTML slide comes from the slide folder, whatever the program folder is called.
         QVERIFY(waitForPage());
         QCOMPARE(evaluate(m_frame->WB->page(), "document.images[0].naturalWidth").toInt(), 200);
-        QVERIFY(m_fakes.messages.messages.isEmpty());
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
 
     void loadPresentation_atASlide_orAMissingOne()
@@ -180,19 +175,19 @@ private slots:
         QCOMPARE(m_frame->LoadPresentation("PRAKTYK", 2, 12, "T", QString()), QStringLiteral("Oświetlenie"));
         QCOMPARE(m_frame->sqlPrezentacja->asInteger("KOLEJ"), 5);
         QVERIFY(m_frame->LoadPresentation("PRAKTYK", 2, 999, "T", QString()).isEmpty());
-        QCOMPARE(m_fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=999"}));
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=999"}));
         QCOMPARE(m_frame->sqlPrezentacja->asInteger("KOLEJ"), 1);
     }
 
     void showSlide_typeInOtherCase_isUnknown_andMissingPictureIsReported()
     {
         m_frame->LoadPresentation("PRAKTYK", 3, 0, "T", QString());
-        QCOMPARE(m_fakes.messages.messages, QStringList({"Nieznany typ slajdu: 'png'"}));
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nieznany typ slajdu: 'png'"}));
         QVERIFY(!m_frame->Panel1->isVisible());
         QVERIFY(!m_frame->Panel3->isVisible());
 
         m_frame->LoadPresentation("PRAKTYK", 4, 0, "T", QString());
-        QCOMPARE(m_fakes.messages.messages.last(),
+        QCOMPARE(m_env->fakes.messages.messages.last(),
                  "Brak pliku: '" + m_content->programFolder() + "dane/praktyk/brak.png'");
         QVERIFY(m_frame->Panel3->isVisible());
     }
@@ -202,7 +197,7 @@ private slots:
         QCOMPARE(m_frame->LoadPresentation("PRAKTYK", 6, 0, "Pusta", QString()), QStringLiteral("Pusta"));
         QVERIFY(!m_frame->aWstecz->isEnabled());
         QVERIFY(!m_frame->aDalej->isEnabled());
-        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Pusta;  Slajd  z 0"));
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Pusta;  Slajd  z 0"));
         QVERIFY(m_frame->LoadPresentation("PRAKTYK", 77, 0, "T", QString()).isEmpty());
     }
 
@@ -211,13 +206,13 @@ private slots:
         m_frame->LoadPresentation("PRAKTYK", 2, 0, "T", "kot");
         QVERIFY(waitForPage());
         QCOMPARE(evaluate(m_frame->WB->page(), "document.getElementsByTagName('span').length").toInt(), 2);
-        QVERIFY(m_shell->commands.isEmpty());
+        QVERIFY(m_env->shell.commands.isEmpty());
         evaluate(m_frame->WB->page(), "document.getElementById('l').click()");
-        QTRY_COMPARE(m_shell->commands, QStringList({"OR0_PR_5_6"}));
+        QTRY_COMPARE(m_env->shell.commands, QStringList({"OR0_PR_5_6"}));
         m_frame->suppressLinks = true;
         evaluate(m_frame->WB->page(), "document.getElementById('l').click()");
         QTest::qWait(300);
-        QCOMPARE(m_shell->commands.size(), 1);
+        QCOMPARE(m_env->shell.commands.size(), 1);
         m_frame->suppressLinks = false;
         m_frame->ClearHighlight();
         QVERIFY(waitForPage());

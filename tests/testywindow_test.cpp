@@ -4,7 +4,7 @@
 #include "fakeseams.h"
 #include "fixture.h"
 #include "panelhost.h"
-#include "recordingshell.h"
+#include "windowenvironment.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,9 +64,7 @@ class TestyWindowTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
-    FakeSeams m_fakes;
-    AppContext m_context;
-    std::unique_ptr<RecordingShell> m_shell;
+    std::unique_ptr<WindowEnvironment> m_env;
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<TForm_TESTY> m_tests;
 
@@ -80,19 +78,12 @@ class TestyWindowTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_content = std::make_unique<ContentFixture>(content());
-        m_context.programFolder = m_content->programFolder();
-        m_context.seams = m_fakes.seams();
-    }
+    void initTestCase() { m_content = std::make_unique<ContentFixture>(content()); }
 
     void init()
     {
-        m_fakes = FakeSeams();
-        m_context.seams = m_fakes.seams();
-        m_shell = std::make_unique<RecordingShell>(m_content->programFolder());
-        m_tests = std::make_unique<TForm_TESTY>(m_context, m_shell.get());
+        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
+        m_tests = std::make_unique<TForm_TESTY>(m_env->context, &m_env->shell);
         m_host = hostPanel(m_tests->Panel00);
         m_tests->ModuleStart();
     }
@@ -103,6 +94,7 @@ private slots:
         m_tests->Panel00->setParent(m_tests.get());
         m_host.reset();
         m_tests.reset();
+        m_env.reset();
     }
 
     void moduleStart_treeOfGroupsAndTests_firstGroupListsItsEntries()
@@ -114,7 +106,7 @@ private slots:
         QVERIFY(m_tests->DBGrid1->isVisible());
         QVERIFY(!m_tests->PageControl1->isVisible());
         QCOMPARE(m_tests->DBGrid1->model()->rowCount(), 3);
-        QVERIFY(m_shell->statuses.isEmpty());
+        QVERIFY(m_env->shell.statuses.isEmpty());
     }
 
     void openingAGridRow_selectsItsNodeAndFocusesTheTree()
@@ -152,7 +144,7 @@ private slots:
         QCOMPARE(m_tests->Label3->text(), count);
         QCOMPARE(m_tests->Label4->text(), pool);
         QCOMPARE(m_tests->btnStart->isEnabled(), startable);
-        QCOMPARE(m_fakes.messages.messages, startable ? QStringList() : QStringList({"Nie wylosowano pytań."}));
+        QCOMPARE(m_env->fakes.messages.messages, startable ? QStringList() : QStringList({"Nie wylosowano pytań."}));
     }
 
     void run_wrongStaysRightStepsOn_scoreAndBar()
@@ -170,7 +162,7 @@ private slots:
         QCOMPARE(m_tests->Panel4->text(), QStringLiteral("Ilość błędów: 1"));
         QCOMPARE(m_tests->Label15->text(), QStringLiteral("Błędna odpowiedź"));
         QCOMPARE(m_tests->Label16->text(), QStringLiteral("  (poprawna 'A')"));
-        QCOMPARE(m_fakes.sound.played, QStringList({"WAV_ERR"}));
+        QCOMPARE(m_env->fakes.sound.played, QStringList({"WAV_ERR"}));
         QCOMPARE(m_tests->run().answers().value("101"), QStringLiteral("C"));
         QTest::qWait(700);
         QCOMPARE(m_tests->Label11->text(), QStringLiteral("Pytanie 1/7:")); // a wrong answer waits for "Dalej"
@@ -186,7 +178,7 @@ private slots:
                         m_tests->PageControl1->currentWidget() == m_tests->TabSheet3);
         }
         QTRY_COMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet3);
-        QCOMPARE(m_fakes.sound.played.count("WAV_OK"), 6);
+        QCOMPARE(m_env->fakes.sound.played.count("WAV_OK"), 6);
         QCOMPARE(m_tests->Label6->text(), QStringLiteral("7"));
         QCOMPARE(m_tests->Label13->text(), QStringLiteral("1"));
         QCOMPARE(m_tests->Label14->text(), QStringLiteral("86%"));
@@ -203,7 +195,7 @@ private slots:
 
     void wrongAnswers_listTheQuestionsAndLeadToReviewAndSummary()
     {
-        TForm_TESTY_Bledy wrong(m_context);
+        TForm_TESTY_Bledy wrong(m_env->context);
         m_tests->showWrongAnswers = [&wrong](const QString &name, const NameValueList &answers) {
             wrong.Label2->setText(name);
             wrong.show();
@@ -279,19 +271,20 @@ private slots:
         m_tests->cbxDzwieki->setChecked(false);
         QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
         answer("D");
-        QVERIFY(m_fakes.sound.played.isEmpty());
+        QVERIFY(m_env->fakes.sound.played.isEmpty());
     }
 
     void changingTestWhileRunning_asksFirst()
     {
         m_tests->TreeView1->setCurrentItem(testNode(0));
         QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
-        m_fakes.messages.answers = {false};
+        m_env->fakes.messages.answers = {false};
         m_tests->TreeView1->setCurrentItem(testNode(1));
-        QCOMPARE(m_fakes.messages.questions, QStringList({"Zmiana testu|Czy przerwać aktualnie wykonywany test?"}));
+        QCOMPARE(m_env->fakes.messages.questions,
+                 QStringList({"Zmiana testu|Czy przerwać aktualnie wykonywany test?"}));
         QCOMPARE(m_tests->TreeView1->currentItem(), testNode(0));
         QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet2);
-        m_fakes.messages.answers = {true};
+        m_env->fakes.messages.answers = {true};
         m_tests->TreeView1->setCurrentItem(testNode(1));
         QCOMPARE(m_tests->TreeView1->currentItem(), testNode(1));
         QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet1);
@@ -303,12 +296,12 @@ private slots:
         m_tests->TreeView1->setCurrentItem(testNode(0));
         QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
         QTest::mouseClick(m_tests->btnPodpowiedz, Qt::LeftButton);
-        QCOMPARE(m_shell->commands, QStringList({"SL_4"}));
-        m_fakes.messages.answers = {false, true};
+        QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
+        m_env->fakes.messages.answers = {false, true};
         QTest::mouseClick(m_tests->btnZakoncz, Qt::LeftButton);
         QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet2);
         QTest::mouseClick(m_tests->btnZakoncz, Qt::LeftButton);
-        QCOMPARE(m_fakes.messages.questions.last(),
+        QCOMPARE(m_env->fakes.messages.questions.last(),
                  QStringLiteral("Zakończenie testu|Czy zakończyć aktualnie wykonywany test?"));
         QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet1);
 

@@ -6,7 +6,7 @@
 #include "fixture.h"
 #include "panelhost.h"
 #include "pagebrowser.h"
-#include "recordingshell.h"
+#include "windowenvironment.h"
 
 #include <QApplication>
 #include <QSplitter>
@@ -73,9 +73,7 @@ class TopicModuleTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
-    FakeSeams m_fakes;
-    AppContext m_context;
-    std::unique_ptr<RecordingShell> m_shell;
+    std::unique_ptr<WindowEnvironment> m_env;
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<TopicModule> m_module;
 
@@ -92,15 +90,12 @@ private slots:
     {
         m_content = std::make_unique<ContentFixture>(content());
         installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
-        m_context.programFolder = m_content->programFolder();
-        m_context.seams = m_fakes.seams();
     }
 
     void init()
     {
-        m_fakes.messages.messages.clear();
-        m_shell = std::make_unique<RecordingShell>(m_content->programFolder());
-        m_module = std::make_unique<TForm_PRAKT>(m_context, m_shell.get());
+        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
+        m_module = std::make_unique<TForm_PRAKT>(m_env->context, &m_env->shell);
         m_host = startModule(m_module.get());
     }
 
@@ -110,6 +105,7 @@ private slots:
         m_module->Panel00->setParent(m_module.get());
         m_host.reset();
         m_module.reset();
+        m_env.reset();
     }
 
     void moduleStart_buildsTheTreeWithoutRelatedTopicsAndOrphans_andShowsTheFirstGroup()
@@ -127,8 +123,8 @@ private slots:
         QVERIFY(m_module->DBGrid1->isVisible());
         QVERIFY(!m_module->Frame_Prezent1->isVisible());
         QCOMPARE(m_module->DBGrid1->model()->rowCount(), 0);
-        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Pusta grupa"));
-        QVERIFY(m_fakes.messages.messages.isEmpty());
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Pusta grupa"));
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
 
     void selectingNodes_groupListsChildren_presentationShowsSlides()
@@ -141,7 +137,7 @@ private slots:
         QVERIFY(m_module->Frame_Prezent1->isVisible());
         QVERIFY(!m_module->DBGrid1->isVisible());
         QCOMPARE(m_module->title(), QStringLiteral("Monitor"));
-        QCOMPARE(m_shell->statuses.last(), QStringLiteral("Monitor;  Slajd 1 z 1"));
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Monitor;  Slajd 1 z 1"));
         QCOMPARE(m_module->CurrentTopicLink(), QStringLiteral("OR0_PR_4_40"));
     }
 
@@ -170,7 +166,7 @@ private slots:
 
         QVERIFY(!m_module->ShowTopic(3, 99)); // the topic is shown, the slide is not there
         QCOMPARE(m_module->TreeView1->currentItem()->text(0), QStringLiteral("Oparcie"));
-        QCOMPARE(m_fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=99"}));
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=99"}));
 
         QVERIFY(!m_module->ShowTopic(7, 0)); // under the related topics: not in the normal tree
         QVERIFY(!m_module->TreeView1->currentItem());
@@ -224,9 +220,9 @@ private slots:
 
     void tipsModule_emptyTree_reportsNothingFound_andSwitchingOnKeepsTheFocus()
     {
-        TForm_RADY tips(m_context, m_shell.get());
+        TForm_RADY tips(m_env->context, &m_env->shell);
         auto host = startModule(&tips);
-        QCOMPARE(m_fakes.messages.messages, QStringList({"Nie znaleziono pasujących wpisów."}));
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie znaleziono pasujących wpisów."}));
         QVERIFY(!tips.DBGrid1->isVisible());
         tips.btnDrzewkoOnOffClick();
         if (QWidget *focused = QApplication::focusWidget())
