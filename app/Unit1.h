@@ -46,6 +46,8 @@ public:
     void SelectActiveInWindowList() override;
     void StopFocusTimers() override;
     QRect mainWindowGeometry() const override { return frameGeometry(); }
+    bool showSaveAsHint() const override { return m_showSaveAsHint; }
+    void setShowSaveAsHint(bool on) override { m_showSaveAsHint = on; }
 
     bool passedInstanceCheck() const { return m_instanceLock != nullptr; }
     bool startupDone() const { return m_startupDone; }
@@ -167,6 +169,7 @@ private:
     bool m_startupDone = false;
     bool m_settingPage = false;
     bool m_overrideCursor = false;
+    bool m_showSaveAsHint = true;
 };
 
 } // namespace kolva

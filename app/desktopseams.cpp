@@ -10,6 +10,11 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QThread>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QUrl>
 
 namespace kolva {
@@ -71,6 +76,47 @@ bool DesktopShell::open(const QString &target)
 {
     const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl(target, QUrl::StrictMode);
     return url.isValid() && QDesktopServices::openUrl(url);
+}
+
+QString DesktopFileDialog::saveFileName(const QString &folder, const QString &fileName, const QString &filter,
+                                        const QString &defaultSuffix)
+{
+    // "text|pattern" as the dialog of the original format gives it; Qt wants "text (pattern)".
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    const QString nameFilter =
+        bar < 0 ? filter : filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
+    QFileDialog dialog(m_owner, QString(), folder, nameFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool DesktopPrinter::hasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool DesktopPrinter::choose(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, m_owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool DesktopProcess::runAndWait(const QString &program)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.start();
+    if (!process.waitForStarted())
+        return false;
+    // An installer takes as long as the user needs; the window stays painted meanwhile.
+    while (!process.waitForFinished(100))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
 }
 
 } // namespace kolva

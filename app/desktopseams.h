@@ -49,4 +49,32 @@ public:
     bool open(const QString &target) override;
 };
 
+class DesktopFileDialog : public FileDialogSeam
+{
+public:
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    QString saveFileName(const QString &folder, const QString &fileName, const QString &filter,
+                         const QString &defaultSuffix) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+class DesktopPrinter : public PrinterSeam
+{
+public:
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    bool hasPrinter() override;
+    bool choose(QPrinter &printer) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+class DesktopProcess : public ProcessSeam
+{
+public:
+    bool runAndWait(const QString &program) override;
+};
+
 } // namespace kolva

@@ -46,7 +46,10 @@ int main(int argc, char *argv[])
     kolva::DesktopRandom random;
     kolva::DesktopShell shell;
     kolva::DesktopSound sound;
-    context.seams = {&messages, &clock, &random, &shell, &sound};
+    kolva::DesktopFileDialog files;
+    kolva::DesktopPrinter printer;
+    kolva::DesktopProcess process;
+    context.seams = {&messages, &clock, &random, &shell, &sound, &files, &printer, &process};
     app.setMessages(&messages);
 
     try {
@@ -54,6 +57,8 @@ int main(int argc, char *argv[])
         if (!program.shouldRun())
             return 0;
         messages.setOwner(program.forms().Form1);
+        files.setOwner(program.forms().Form1);
+        printer.setOwner(program.forms().Form1);
         program.forms().Form1->show();
         return app.exec();
     } catch (const std::exception &e) {

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+class QPrinter;
+
 namespace kolva {
 
 // Everything that meets the user or the outside world goes through one of these, so tests can answer and observe.
@@ -51,6 +53,35 @@ public:
     virtual void playSync(const QString &name) = 0;
 };
 
+class FileDialogSeam
+{
+public:
+    virtual ~FileDialogSeam() = default;
+    // The save dialog: starts in folder with fileName filled in, shows one filter ("Pliki *.doc|*.doc" style: text,
+    // bar, pattern), asks before replacing a file and wants an existing folder; a name typed without an extension
+    // gets defaultSuffix. The chosen full path, or empty when cancelled.
+    virtual QString saveFileName(const QString &folder, const QString &fileName, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
+};
+
+class PrinterSeam
+{
+public:
+    virtual ~PrinterSeam() = default;
+    // Whether at least one printer is installed.
+    virtual bool hasPrinter() = 0;
+    // The print dialog over printer, whose settings (orientation) it opens with; false when cancelled.
+    virtual bool choose(QPrinter &printer) = 0;
+};
+
+class ProcessSeam
+{
+public:
+    virtual ~ProcessSeam() = default;
+    // Runs a program and waits until it ends; false when it could not be started.
+    virtual bool runAndWait(const QString &program) = 0;
+};
+
 struct Seams
 {
     MessageSeam *messages = nullptr;
@@ -58,6 +89,9 @@ struct Seams
     RandomSeam *random = nullptr;
     ShellSeam *shell = nullptr;
     SoundSeam *sound = nullptr;
+    FileDialogSeam *files = nullptr;
+    PrinterSeam *printer = nullptr;
+    ProcessSeam *process = nullptr;
 };
 
 } // namespace kolva

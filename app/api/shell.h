@@ -23,6 +23,9 @@ public:
     virtual void RemovePresentation(int number) = 0;
     virtual void SelectActiveInWindowList() = 0;
     virtual void StopFocusTimers() = 0;
+    // Whether "Szablon" shows the hint about editing a saved copy (stored in the settings file).
+    virtual bool showSaveAsHint() const = 0;
+    virtual void setShowSaveAsHint(bool on) = 0;
     // Presentation windows open just right of the main window.
     virtual QRect mainWindowGeometry() const = 0;
 };

@@ -14,6 +14,8 @@ public:
 
     FbQuery *sqlGrupy = nullptr;
     QString returnLink;
+    // The folder "Zapisz jako" offers; kept in the settings file.
+    QString saveFolder;
 
     // Shows a document of a group and keeps the link back; false when either is missing.
     bool ShowDocument(int groupId, int documentId, const QString &returnLink);

@@ -3,6 +3,7 @@
 #include "seams.h"
 
 #include <QDateTime>
+#include <QPrinter>
 #include <QStringList>
 #include <QVector>
 
@@ -60,6 +61,57 @@ public:
     void playSync(const QString &name) override { played.append(name); }
 };
 
+// Answers save dialogs from a queue (cancel when it is empty) and records what each one was opened with.
+class FakeFileDialog : public FileDialogSeam
+{
+public:
+    struct Request
+    {
+        QString folder, fileName, filter, defaultSuffix;
+    };
+    QVector<Request> requests;
+    QStringList answers;
+
+    QString saveFileName(const QString &folder, const QString &fileName, const QString &filter,
+                         const QString &defaultSuffix) override
+    {
+        requests.append({folder, fileName, filter, defaultSuffix});
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+// A print dialog that sends the job to a PDF file when pdfPath is set, and cancels otherwise.
+class FakePrinter : public PrinterSeam
+{
+public:
+    bool installed = true;
+    QString pdfPath;
+    QVector<int> orientations; // what the dialog opened with: 0 portrait, 1 landscape
+
+    bool hasPrinter() override { return installed; }
+    bool choose(QPrinter &printer) override
+    {
+        orientations.append(printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
+        if (pdfPath.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        return true;
+    }
+};
+
+class FakeProcess : public ProcessSeam
+{
+public:
+    QStringList started;
+    bool result = true;
+    bool runAndWait(const QString &program) override
+    {
+        started.append(program);
+        return result;
+    }
+};
+
 struct FakeSeams
 {
     FakeMessages messages;
@@ -67,8 +119,11 @@ struct FakeSeams
     FakeRandom random;
     FakeShell shell;
     FakeSound sound;
+    FakeFileDialog files;
+    FakePrinter printer;
+    FakeProcess process;
 
-    Seams seams() { return {&messages, &clock, &random, &shell, &sound}; }
+    Seams seams() { return {&messages, &clock, &random, &shell, &sound, &files, &printer, &process}; }
 };
 
 } // namespace kolva::testing

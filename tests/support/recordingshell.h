@@ -32,6 +32,10 @@ public:
     void SelectActiveInWindowList() override {}
     void StopFocusTimers() override {}
     QRect mainWindowGeometry() const override { return QRect(10, 10, 600, 500); }
+    bool showSaveAsHint() const override { return saveAsHint; }
+    void setShowSaveAsHint(bool on) override { saveAsHint = on; }
+
+    bool saveAsHint = true;
 
     QVector<int> removed;
 
