@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
@@ -44,6 +45,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace kolva {
 
@@ -378,6 +380,35 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    FormKeyDown(event->key(), event->modifiers());
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm1::wheelEvent(QWheelEvent *event)
+{
+    // Turns no control consumed; the platform's own handling goes on afterwards.
+    FormMouseWheel(event->modifiers(), event->angleDelta().y());
+    QMainWindow::wheelEvent(event);
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    RouteInput(QStringLiteral("KeyDown"), key, shift);
+}
+
+void TForm1::FormMouseWheel(Qt::KeyboardModifiers shift, int delta)
+{
+    RouteInput(QStringLiteral("MouseWheel"), delta, shift);
+}
+
+void TForm1::RouteInput(const QString &eventName, int value, Qt::KeyboardModifiers shift)
+{
+    if (PageControl1->currentWidget() == tsDokumenty && m_forms && m_forms->Form_DOKUM)
+        m_forms->Form_DOKUM->HandleModuleInput(eventName, value, shift);
 }
 
 void TForm1::FormShow()

@@ -121,6 +121,11 @@ public:
     void ExtractResourceFile(const QString &resourceName, const QString &fileName);
     void Panel1Resize();
 
+    // Key-down and unconsumed wheel events of the main window go to the module on screen.
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void FormMouseWheel(Qt::KeyboardModifiers shift, int delta);
+    void RouteInput(const QString &eventName, int value, Qt::KeyboardModifiers shift);
+
     void aStronaGlownaExecute();
     void aOProgramieExecute();
     void aWydawcaExecute();
@@ -139,6 +144,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -60,6 +60,7 @@ Program::Program(AppContext &context)
     f.Form_SplashScreen = created(f, new TForm_SplashScreen(), "TForm_SplashScreen");
     f.Form_Player = created(f, new TForm_Player(context), "TForm_Player");
     f.Form_Info1 = created(f, new TForm_Info1(context, f.Form1), "TForm_Info1");
+    f.Form_DOKUM->setInfoWindow(f.Form_Info1);
 }
 
 Program::~Program()

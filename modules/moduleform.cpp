@@ -343,7 +343,8 @@ void ModuleForm::Splitter1Moved()
     if (width > 60) {
         treeWidth = width;
         setTreeShown(true);
-        TreeView1->setFocus(Qt::OtherFocusReason);
+        if (focusTreeWhenSplitterMoved())
+            TreeView1->setFocus(Qt::OtherFocusReason);
     } else {
         setTreeShown(false);
     }

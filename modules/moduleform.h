@@ -69,7 +69,7 @@ public:
     static QTreeWidgetItem *parentNode(QTreeWidgetItem *node);
 
     void TreeView1Change();
-    void OpenGridRow(int row);
+    virtual void OpenGridRow(int row);
     void btnDrzewkoOnOffClick();
     void Splitter1Moved();
     void RozwinWszystko1Click();
@@ -86,6 +86,7 @@ protected:
     // The picture of a grid row by its TYP.
     virtual int gridKind(const QString &type) const { return type == QLatin1String("P") ? 1 : 0; }
     virtual bool focusTreeWhenSwitchedOn() const { return true; }
+    virtual bool focusTreeWhenSplitterMoved() const { return true; }
     // Whether opening a group row from the grid moves the focus to the tree (an opened presentation always does).
     virtual bool focusTreeForOpenedGroups() const { return false; }
 

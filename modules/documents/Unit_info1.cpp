@@ -1,11 +1,69 @@
 #include "Unit_info1.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
 namespace kolva {
 
 TForm_Info1::TForm_Info1(AppContext &, QWidget *parent)
-    : QWidget(parent, Qt::Dialog)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("TForm_Info1"));
+    setWindowTitle(tr("Info"));
+    setModal(true);
+    setFixedSize(441, 137);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 10, 16, 8);
+    layout->setSpacing(4);
+    auto *line1 =
+        new QLabel(tr("Klikając <b>Zapisz jako</b> i zapisując dokument w dowolnym miejscu na komputerze,"), this);
+    line1->setObjectName(QStringLiteral("Label1"));
+    line1->setTextFormat(Qt::RichText);
+    // Wider fonts than the window was drawn for wrap the first line rather than cut it.
+    line1->setWordWrap(true);
+    auto *line2 = new QLabel(tr("będziesz mógł go edytować."), this);
+    line2->setObjectName(QStringLiteral("Label2"));
+    layout->addWidget(line1);
+    layout->addWidget(line2);
+    auto *bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameShape(QFrame::HLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(bevel);
+    auto *row = new QHBoxLayout;
+    CheckBox1 = new QCheckBox(tr("Nie pokazuj więcej tego komunikatu"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    btnOK = new QPushButton(tr("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnOK->setAutoDefault(true);
+    row->addWidget(CheckBox1, 1);
+    row->addWidget(btnOK);
+    layout->addLayout(row);
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TForm_Info1::reject()
+{
+    // OK is also the cancel button: Esc closes with the same result as Enter.
+    accept();
+}
+
+void TForm_Info1::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
 }
 
 } // namespace kolva

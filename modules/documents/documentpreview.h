@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QSlider;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace kolva {
+
+// Shows whatever bitmap it holds stretched to its own size: a zoom step only resizes it, and the full-quality
+// bitmap follows a moment later.
+class PreviewImage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreviewImage(QWidget *parent = nullptr);
+    void setBitmap(const QPixmap &bitmap);
+    const QPixmap &bitmap() const { return m_bitmap; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_bitmap;
+};
+
+// The page preview of the documents module: one decoded picture shown at 10 to 100 percent in a grey viewport,
+// moved by the scroll bars and the wheel, zoomed by the slider, its buttons, clicks on the picture and Ctrl+wheel.
+class DocumentPreview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DocumentPreview(QWidget *parent = nullptr);
+
+    QToolBar *ToolBar2 = nullptr;
+    QToolButton *btnLupaPlus = nullptr;
+    QToolButton *btnLupaMinus = nullptr;
+    QToolButton *btnPodgladMinus = nullptr;
+    QSlider *TrackBar1 = nullptr;
+    QToolButton *btnPodgladPlus = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QFrame *Panel4 = nullptr;
+    QWidget *Panel3 = nullptr;
+    PreviewImage *Image1 = nullptr;
+    QScrollBar *ScrollBar1 = nullptr;
+    QScrollBar *ScrollBar2 = nullptr;
+    QWidget *Panel5 = nullptr;
+    QWidget *Panel6 = nullptr;
+    QTimer *timer_Podglad = nullptr;
+
+    // The decoded picture of the open preview; the only one held.
+    QImage previewPicture;
+    int lastMouseX = 0;
+    int lastMouseY = 0;
+    bool mouseOverPreview = false;
+
+    // Decodes file (a file that cannot be decoded counts as 0 x 0 pixels), fits it to the width and draws it.
+    void ShowPicture(const QString &file, const QString &name);
+    void ReleasePicture();
+
+    void FitPreview();
+    void TrackBar1Change();
+    void UpdateScrollBars();
+    void Panel3Resize();
+    void RenderPreview();
+    void timer_PodgladTimer();
+    void btnLupaPlusClick();
+    void btnLupaMinusClick();
+    void btnPodgladPlusClick();
+    void btnPodgladMinusClick();
+    void Image1MouseDown();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    // The routed wheel: zooms about the pointer with Ctrl, scrolls 20 pixels without; only over the preview.
+    void HandleWheel(int delta, Qt::KeyboardModifiers modifiers);
+    // Mouse moves over other controls of the window: the zoom then anchors at the viewport centre or the last
+    // point seen over the picture.
+    void trackPointerOver(QObject *control);
+
+    int zoom() const;
+    bool plusMode() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setZoom(int percent);
+    void placeImage(QRect rect);
+    QSize viewport() const;
+};
+
+} // namespace kolva

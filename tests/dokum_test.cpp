@@ -1,0 +1,733 @@
+#include "Unit_dokum.h"
+#include "Unit_info1.h"
+#include "documentpreview.h"
+#include "fbdatabase.h"
+#include "fixture.h"
+#include "pagebrowser.h"
+#include "pagecontrol.h"
+#include "panelhost.h"
+#include "programrun.h"
+#include "windowenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWebEngineProfile>
+
+#include <sys/stat.h>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+QString group(int id, int parent, const char *type, int order, const char *name)
+{
+    return QString("@node\nid: %1\nparent: %2\ntype: %3\norder: %4\nname: %5\n\n")
+        .arg(id)
+        .arg(parent)
+        .arg(QString::fromUtf8(type))
+        .arg(order)
+        .arg(QString::fromUtf8(name));
+}
+
+QString document(int id, int groupId, int order, const char *name, const char *file, const char *preview,
+                 const char *link)
+{
+    return QString("@document\nid: %1\ngroup: %2\norder: %3\nname: %4\nfile: %5\npreview: %6\nlink: %7\n\n")
+        .arg(id)
+        .arg(groupId)
+        .arg(order)
+        .arg(QString::fromUtf8(name), QString::fromUtf8(file), QString::fromUtf8(preview), QString::fromUtf8(link));
+}
+
+// Groups: "Formularze" (documents, first by order) and "Dokumentacja" (sub-groups, and one document of its own).
+// Document 11 shares its number with the group "Szkolenia", which comes later in the tree.
+QMap<QString, QString> content()
+{
+    QMap<QString, QString> sources = smallContent();
+    sources["dokum.rec"] =
+        group(1, 0, "G", 2, "Dokumentacja") + group(11, 1, "D", 2, "Szkolenia") + group(12, 1, "D", 1, "Ocena ryzyka") +
+        group(2, 0, "D", 1, "Formularze") + document(5, 1, 1, "Dokument w grupie G", "a.txt", "brak.png", "") +
+        document(21, 2, 2, "Plakat", "plakat.png", "plakat_p.png", "SL_4") +
+        document(22, 2, 1, "Arkusz", "arkusz.xls", "arkusz.PNG", "") +
+        document(23, 2, 3, "Bez podglądu", "x.doc", "", "") + document(11, 2, 4, "Dokument jedenasty", "", "", "") +
+        document(25, 2, 5, "Portret", "portret.png", "portret_p.png", "") +
+        document(31, 12, 1, "Karta oceny", "karta.rtf", "karta.png", "OR0_PR_3_0");
+    return sources;
+}
+
+void writePicture(const QString &path, int width, int height, QColor colour = Qt::white)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QVERIFY(picture.save(path));
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The pointer moving over a control, delivered to it directly (the platform's own pointer is not ours to move).
+void hover(QWidget *widget, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QStringList childNames(QTreeWidgetItem *node)
+{
+    QStringList names;
+    for (int i = 0; i < node->childCount(); ++i)
+        names.append(node->child(i)->text(0));
+    return names;
+}
+
+QStringList gridNames(QTableView *grid)
+{
+    QStringList names;
+    for (int i = 0; i < grid->model()->rowCount(); ++i)
+        names.append(grid->model()->index(i, 1).data().toString());
+    return names;
+}
+
+QTreeWidgetItem *nodeNamed(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+// The PDF page's size in points, from its media box.
+QSizeF pdfPageSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    const qsizetype box = pdf.indexOf("/MediaBox");
+    if (box < 0)
+        return {};
+    const qsizetype open = pdf.indexOf('[', box);
+    const qsizetype close = pdf.indexOf(']', open);
+    const QList<QByteArray> numbers = pdf.mid(open + 1, close - open - 1).simplified().split(' ');
+    if (numbers.size() != 4)
+        return {};
+    return QSizeF(numbers[2].toDouble() - numbers[0].toDouble(), numbers[3].toDouble() - numbers[1].toDouble());
+}
+
+} // namespace
+
+class DokumTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    std::unique_ptr<WindowEnvironment> m_env;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<TForm_DOKUM> m_module;
+    QTemporaryDir m_scratch;
+
+    QString dokum() const { return m_content->programFolder() + "dane/dokum/"; }
+    TForm_DOKUM *module() { return m_module.get(); }
+    DocumentPreview *preview() { return m_module->Panel2; }
+
+    void select(const QString &node, const QString &row = QString())
+    {
+        QTreeWidgetItem *item = nodeNamed(m_module->TreeView1, node);
+        QVERIFY2(item, qPrintable(node));
+        m_module->TreeView1->setCurrentItem(item);
+        if (!row.isEmpty()) {
+            const int index = gridNames(m_module->DBGrid2).indexOf(row);
+            QVERIFY2(index >= 0, qPrintable(row));
+            m_module->DBGrid2->setCurrentIndex(m_module->DBGrid2->model()->index(index, 1));
+        }
+    }
+
+    QStringList enabledActions()
+    {
+        QStringList names;
+        for (QAction *action : {m_module->aPrzyklad, m_module->aSzablon, m_module->aZapisz, m_module->aDrukuj,
+                                m_module->aInfo, m_module->aPowrot}) {
+            if (action->isEnabled())
+                names.append(action->text());
+        }
+        return names;
+    }
+
+    QString currentDocument() { return m_module->sqlDokumenty->asString("NAZWA"); }
+
+    // Answers the hint window that "Szablon" may show, ticking its box or not.
+    void answerHint(bool tick, bool *shown)
+    {
+        QTimer::singleShot(0, this, [tick, shown] {
+            auto *hint = qobject_cast<TForm_Info1 *>(QApplication::activeModalWidget());
+            if (!hint)
+                return;
+            *shown = true;
+            hint->CheckBox1->setChecked(tick);
+            hint->btnOK->click();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        QDir().mkpath(dokum());
+        writePicture(dokum() + "plakat.png", 800, 500, Qt::red);
+        writePicture(dokum() + "plakat_p.png", 300, 200);
+        writePicture(dokum() + "plakat_p2.png", 2000, 2800);
+        writeText(dokum() + "arkusz.xls", "arkusz");
+        writePicture(dokum() + "arkusz.PNG", 400, 300);
+        writePicture(dokum() + "arkusz2.PNG", 400, 300);
+        writePicture(dokum() + "portret.png", 500, 800);
+        writePicture(dokum() + "portret_p2.png", 500, 800);
+        writePicture(dokum() + "karta.png", 400, 560);
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
+        m_env->shell.saveAsHint = false;
+        m_module = std::make_unique<TForm_DOKUM>(m_env->context, &m_env->shell);
+        m_host = hostPanel(m_module->Panel00);
+        m_module->ModuleStart();
+    }
+
+    void cleanup()
+    {
+        m_module->ModuleStop();
+        m_module->Panel00->setParent(m_module.get());
+        m_host.reset();
+        m_module.reset();
+        m_env.reset();
+    }
+
+    void moduleStart_putsSubGroupsBeforeDocuments_eachInOrder()
+    {
+        QTreeWidget *tree = m_module->TreeView1;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem *forms = tree->topLevelItem(0);
+        QTreeWidgetItem *records = tree->topLevelItem(1);
+        QCOMPARE(forms->text(0), QStringLiteral("Formularze"));
+        QCOMPARE(childNames(forms), QStringList({"Arkusz", "Plakat", "Bez podglądu", "Dokument jedenasty", "Portret"}));
+        QCOMPARE(childNames(records), QStringList({"Ocena ryzyka", "Szkolenia", "Dokument w grupie G"}));
+        QCOMPARE(childNames(records->child(0)), QStringList({"Karta oceny"}));
+        QCOMPARE(records->data(0, KindRole).toInt(), 0);
+        QCOMPARE(forms->data(0, KindRole).toInt(), 1);
+        QCOMPARE(records->child(2)->data(0, KindRole).toInt(), 3);
+        QCOMPARE(records->child(1)->data(0, IdRole).toInt(), 11);
+        // The first node is shown: a group of documents lists them.
+        QCOMPARE(tree->currentItem(), forms);
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::DocumentList);
+        QCOMPARE(gridNames(m_module->DBGrid2), childNames(forms));
+        QCOMPARE(currentDocument(), QStringLiteral("Arkusz"));
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    void groupOfGroups_listsOnlyItsSubGroups_andOpeningARowSelectsTheGroup()
+    {
+        select("Dokumentacja");
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::GroupList);
+        QCOMPARE(gridNames(m_module->DBGrid1), QStringList({"Ocena ryzyka", "Szkolenia"}));
+        // Enter on "Szkolenia" (ID 11) takes the group, not the document 11 that comes before it in the tree.
+        m_module->DBGrid1->setFocus();
+        m_module->DBGrid1->setCurrentIndex(m_module->DBGrid1->model()->index(1, 1));
+        QTest::keyClick(m_module->DBGrid1, Qt::Key_Return);
+        QCOMPARE(m_module->TreeView1->currentItem()->text(0), QStringLiteral("Szkolenia"));
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::DocumentList);
+        QVERIFY(m_module->DBGrid2->hasFocus());
+
+        select("Dokumentacja");
+        m_module->OpenGridRow(0);
+        QCOMPARE(m_module->TreeView1->currentItem()->text(0), QStringLiteral("Ocena ryzyka"));
+        QCOMPARE(gridNames(m_module->DBGrid2), QStringList({"Karta oceny"}));
+    }
+
+    void selectingADocument_opensItsExampleInItsGroupsList()
+    {
+        select("Plakat");
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::Preview);
+        QCOMPARE(m_module->previewMode, 1);
+        QCOMPARE(currentDocument(), QStringLiteral("Plakat"));
+        QCOMPARE(preview()->Label2->text(), QStringLiteral("Plakat"));
+        QCOMPARE(preview()->previewPicture.size(), QSize(300, 200));
+        // Back from the preview to the list of its group, on its row.
+        m_module->aPowrot->trigger();
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::DocumentList);
+        QCOMPARE(m_module->DBGrid2->currentIndex().row(), 1);
+        QVERIFY(m_module->DBGrid2->hasFocus());
+    }
+
+    void actions_followViewRowAndPreview_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("sub-group list") << "Dokumentacja"
+                                        << "" << QStringList() << true << QStringList();
+        QTest::newRow("document list") << "Formularze"
+                                       << "Arkusz" << QStringList() << true << QStringList({"Przykład", "Szablon"});
+        QTest::newRow("row with a link") << "Formularze"
+                                         << "Plakat" << QStringList() << true
+                                         << QStringList({"Przykład", "Szablon", "Info"});
+        QTest::newRow("row without preview") << "Formularze"
+                                             << "Bez podglądu" << QStringList() << true << QStringList();
+        QTest::newRow("example") << "Formularze"
+                                 << "Plakat" << QStringList({"Przykład"}) << true
+                                 << QStringList({"Szablon", "Info", "Powrót"});
+        QTest::newRow("template of a picture") << "Formularze"
+                                               << "Plakat" << QStringList({"Szablon"}) << true
+                                               << QStringList({"Przykład", "Zapisz jako", "Drukuj", "Info", "Powrót"});
+        QTest::newRow("template, no printer") << "Formularze"
+                                              << "Plakat" << QStringList({"Szablon"}) << false
+                                              << QStringList({"Przykład", "Zapisz jako", "Info", "Powrót"});
+        QTest::newRow("template of a sheet")
+            << "Formularze"
+            << "Arkusz" << QStringList({"Szablon"}) << true << QStringList({"Przykład", "Zapisz jako", "Powrót"});
+        // "Powrót" keeps the preview mode: the list still offers saving and printing the row.
+        QTest::newRow("back from a template") << "Formularze"
+                                              << "Plakat" << QStringList({"Szablon", "Powrót"}) << true
+                                              << QStringList({"Przykład", "Szablon", "Zapisz jako", "Drukuj", "Info"});
+        // Its example picture is missing: the list of its group stays, on its row.
+        QTest::newRow("a document whose example is missing")
+            << "Dokument w grupie G"
+            << "" << QStringList() << true << QStringList({"Przykład", "Szablon"});
+    }
+    void actions_followViewRowAndPreview()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, row);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, printer);
+        QFETCH(QStringList, enabled);
+        m_env->fakes.printer.installed = printer;
+        select(node, row);
+        for (const QString &step : steps) {
+            QAction *action = step == "Przykład"  ? m_module->aPrzyklad
+                              : step == "Szablon" ? m_module->aSzablon
+                                                  : m_module->aPowrot;
+            QVERIFY2(action->isEnabled(), qPrintable(step));
+            action->trigger();
+        }
+        QCOMPARE(enabledActions(), enabled);
+    }
+
+    void openPreview_missingPicture_saysSoAndKeepsTheView()
+    {
+        // Selecting the document of the group of groups tries its example, whose file is not there.
+        select("Dokument w grupie G");
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku podglądu:\n'" + dokum() + "brak.png'"}));
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::DocumentList);
+        QCOMPARE(currentDocument(), QStringLiteral("Dokument w grupie G"));
+        QCOMPARE(m_module->previewMode, 0);
+
+        // The template's name keeps an upper-case extension: arkusz.PNG is looked for as arkusz2.PNG.
+        select("Formularze", "Arkusz");
+        m_module->aSzablon->trigger();
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::Preview);
+        QCOMPARE(m_module->previewMode, 2);
+        QCOMPARE(m_env->fakes.messages.messages.size(), 1);
+        m_module->aPowrot->trigger();
+        // Portret has no example picture: its message names the example, and "Szablon" still finds its template.
+        select("Formularze", "Portret");
+        m_module->aPrzyklad->trigger();
+        QCOMPARE(m_env->fakes.messages.messages.size(), 2);
+        QCOMPARE(m_env->fakes.messages.messages.last(), "Brak pliku podglądu:\n'" + dokum() + "portret_p.png'");
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::DocumentList);
+    }
+
+    void showDocument_data()
+    {
+        QTest::addColumn<int>("groupId");
+        QTest::addColumn<int>("documentId");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("view");
+        QTest::newRow("found") << 2 << 21 << true << "Formularze" << int(TForm_DOKUM::Preview);
+        QTest::newRow("document missing") << 2 << 99 << false << "Formularze" << int(TForm_DOKUM::DocumentList);
+        QTest::newRow("group missing") << 77 << 21 << false << "" << int(TForm_DOKUM::DocumentList);
+        QTest::newRow("group sharing a document's number")
+            << 11 << 99 << false << "Szkolenia" << int(TForm_DOKUM::DocumentList);
+        QTest::newRow("document in a sub-group") << 12 << 31 << true << "Ocena ryzyka" << int(TForm_DOKUM::Preview);
+    }
+    void showDocument()
+    {
+        QFETCH(int, groupId);
+        QFETCH(int, documentId);
+        QFETCH(bool, found);
+        QFETCH(QString, selected);
+        QFETCH(int, view);
+        QCOMPARE(m_module->ShowDocument(groupId, documentId, "OR0_PR_3_12"), found);
+        QTreeWidgetItem *current = m_module->TreeView1->currentItem();
+        QCOMPARE(current ? current->text(0) : QString(), selected);
+        QCOMPARE(int(m_module->currentView()), view);
+        // The way back is kept whether or not the document was there.
+        QCOMPARE(m_module->returnLink, QStringLiteral("OR0_PR_3_12"));
+        QVERIFY(m_module->aPowrot->isEnabled());
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+        if (found)
+            QCOMPARE(m_module->previewMode, 1);
+    }
+
+    void powrot_runsTheReturnLinkOnce_thenGoesBackToTheList()
+    {
+        QVERIFY(m_module->ShowDocument(2, 21, "OR0_PR_3_12"));
+        m_module->aPowrot->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"OR0_PR_3_12"}));
+        QVERIFY(m_module->returnLink.isEmpty());
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::Preview);
+        m_module->aPowrot->trigger();
+        QCOMPARE(m_env->shell.commands.size(), 1);
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::DocumentList);
+        QVERIFY(!m_module->aPowrot->isEnabled());
+    }
+
+    void info_runsTheDocumentsLink()
+    {
+        select("Formularze", "Plakat");
+        m_module->aInfo->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
+    }
+
+    void szablon_hintFollowsUntilTicked()
+    {
+        m_env->shell.saveAsHint = true;
+        select("Formularze", "Plakat");
+        bool shown = false;
+        answerHint(false, &shown);
+        m_module->aSzablon->trigger();
+        QVERIFY(shown);
+        QVERIFY(m_env->shell.saveAsHint);
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::Preview);
+
+        // Also after a missing template picture, and ticking the box ends it for good.
+        m_module->aPowrot->trigger();
+        m_module->DBGrid2->setCurrentIndex(m_module->DBGrid2->model()->index(1, 1));
+        shown = false;
+        answerHint(true, &shown);
+        QFile::rename(dokum() + "plakat_p2.png", dokum() + "plakat_p2.bak");
+        m_module->aSzablon->trigger();
+        QFile::rename(dokum() + "plakat_p2.bak", dokum() + "plakat_p2.png");
+        QVERIFY(shown);
+        QCOMPARE(m_env->fakes.messages.messages.size(), 1);
+        QVERIFY(!m_env->shell.saveAsHint);
+
+        QVERIFY(m_module->aSzablon->isEnabled());
+        shown = false;
+        answerHint(false, &shown);
+        m_module->aSzablon->trigger();
+        QApplication::processEvents();
+        QVERIFY(!shown);
+    }
+
+    void zapisz_copiesIntoTheChosenFile_andOpensIt()
+    {
+        select("Formularze", "Arkusz");
+        m_module->aSzablon->trigger();
+        // A remembered folder that is gone falls back to the documents folder.
+        m_module->saveFolder = m_scratch.filePath("gone/");
+        const QString target = m_scratch.filePath("kopia.xls");
+        writeText(target, "stara treść, dłuższa niż nowa");
+        m_env->fakes.files.answers = {target};
+        m_module->aZapisz->trigger();
+
+        QCOMPARE(m_env->fakes.files.requests.size(), 1);
+        const FakeFileDialog::Request request = m_env->fakes.files.requests.first();
+        QCOMPARE(request.folder, m_env->shell.documentsFolder());
+        QCOMPARE(request.fileName, m_env->shell.documentsFolder() + "arkusz.xls");
+        QCOMPARE(request.filter, QStringLiteral("Pliki *.xls|*.xls"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("xls"));
+        QFile copy(target);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("arkusz"));
+        QCOMPARE(m_env->fakes.shell.opened, QStringList({target}));
+        QCOMPARE(m_module->saveFolder, m_scratch.path() + "/");
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+
+        // The next dialog starts in the folder chosen last; cancelling it copies nothing.
+        m_module->aZapisz->trigger();
+        QCOMPARE(m_env->fakes.files.requests.last().folder, m_scratch.path() + "/");
+        QCOMPARE(m_env->fakes.shell.opened.size(), 1);
+    }
+
+    void zapisz_failedCopy_saysSoAndKeepsTheChosenFolder()
+    {
+        select("Formularze", "Plakat");
+        m_module->aSzablon->trigger();
+        // A folder that vanished while the dialog was open.
+        const QString folder = m_scratch.filePath("usunięty folder");
+        m_env->fakes.files.answers = {folder + "/plakat.png"};
+        m_module->aZapisz->trigger();
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Błąd, nie skopiowano pliku."}));
+        QCOMPARE(m_module->saveFolder, folder + "/");
+        QVERIFY(m_env->fakes.shell.opened.isEmpty());
+    }
+
+    void zapisz_missingDocumentFile_saysSoBeforeAnyDialog()
+    {
+        select("Ocena ryzyka");
+        m_module->DBGrid2->setCurrentIndex(m_module->DBGrid2->model()->index(0, 1));
+        m_module->aZapiszExecute();
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku źródłowego:\n'" + dokum() + "karta.rtf'"}));
+        QVERIFY(m_env->fakes.files.requests.isEmpty());
+    }
+
+    void drukuj_printsThePictureOnAPageOfItsShape_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("wide picture") << "Plakat" << true;
+        QTest::newRow("tall picture") << "Portret" << false;
+    }
+    void drukuj_printsThePictureOnAPageOfItsShape()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, landscape);
+        select("Formularze", row);
+        m_module->aSzablon->trigger();
+        QVERIFY(m_module->aDrukuj->isEnabled());
+        const QString pdf = m_scratch.filePath(row + ".pdf");
+        m_env->fakes.printer.pdfPath = pdf;
+        m_module->aDrukuj->trigger();
+        QCOMPARE(m_env->fakes.printer.orientations, QVector<int>({landscape ? 1 : 0}));
+        const QSizeF page = pdfPageSize(pdf);
+        QVERIFY2(!page.isEmpty(), "no page in the PDF");
+        QCOMPARE(page.width() > page.height(), landscape);
+    }
+
+    void drukuj_cancelledDialog_printsNothing()
+    {
+        select("Formularze", "Plakat");
+        m_module->aSzablon->trigger();
+        m_env->fakes.printer.pdfPath.clear();
+        const QStringList before = QDir(m_scratch.path()).entryList(QDir::Files);
+        m_module->aDrukuj->trigger();
+        QCOMPARE(m_env->fakes.printer.orientations.size(), 1);
+        QCOMPARE(QDir(m_scratch.path()).entryList(QDir::Files), before);
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    void preview_narrowPictureAtFullSizeCentred_andWideOneFittedToItsWidth()
+    {
+        select("Formularze", "Plakat");
+        m_module->aPrzyklad->trigger();
+        QApplication::processEvents();
+        const QSize viewport = preview()->Panel3->size();
+        QCOMPARE(preview()->zoom(), 100);
+        QCOMPARE(preview()->Label1->text(), QStringLiteral("100%"));
+        QCOMPARE(preview()->Image1->geometry(),
+                 QRect((viewport.width() - 300) / 2, (viewport.height() - 200) / 2, 300, 200));
+        QVERIFY(preview()->Panel5->isHidden());
+        QVERIFY(preview()->ScrollBar2->isHidden());
+        QVERIFY(!preview()->btnPodgladPlus->isEnabled());
+        // A click in plus mode at 100 % changes nothing.
+        QTest::mouseClick(preview()->Image1, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(preview()->zoom(), 100);
+
+        m_module->aSzablon->trigger(); // 2000 x 2800
+        QApplication::processEvents();
+        // Fitted to the viewport as it was when the page opened (the vertical bar then takes its room).
+        QCOMPARE(preview()->zoom(), qMax(10, (viewport.width() - 16) * 100 / 2000));
+        QCOMPARE(preview()->Image1->y(), 8);
+        QCOMPARE(preview()->Image1->width(), 2000 * preview()->zoom() / 100);
+        QVERIFY(!preview()->ScrollBar2->isHidden());
+        // The full-quality bitmap follows the zoom once the redraw timer has run.
+        QTRY_COMPARE(preview()->Image1->bitmap().size(), preview()->Image1->size());
+    }
+
+    void preview_zoomAtAPoint_keepsItUnderThePointer()
+    {
+        select("Formularze", "Plakat");
+        m_module->aSzablon->trigger();
+        QApplication::processEvents();
+        PreviewImage *image = preview()->Image1;
+        const QRect before = image->geometry();
+        const QPoint pointer(before.width() - 6, 120); // near the right edge of the page
+        hover(image, pointer);
+        QVERIFY(preview()->mouseOverPreview);
+        const int zoom = preview()->zoom();
+        QTest::mousePress(image, Qt::LeftButton, {}, pointer);
+        QCOMPARE(preview()->zoom(), zoom + 10);
+        const QRect after = image->geometry();
+        const int viewportWidth = preview()->Panel3->width();
+        // The clicked point stays where it was, to within the anchor's one-percent steps.
+        const int pointAfter = after.left() + pointer.x() * after.width() / before.width();
+        QVERIFY2(qAbs(pointAfter - (before.left() + pointer.x())) <= after.width() / 100 + 1,
+                 qPrintable(QString("%1 vs %2").arg(pointAfter).arg(before.left() + pointer.x())));
+        // ... and the page never leaves more than 8 pixels of the viewport uncovered.
+        QVERIFY(after.left() <= 8);
+        QVERIFY(after.right() + 1 >= viewportWidth - 8);
+
+        // Minus mode zooms out about the clicked point; at 10 % a click changes nothing.
+        preview()->btnLupaMinus->click();
+        QVERIFY(!preview()->plusMode());
+        preview()->btnLupaMinus->click(); // the button already down keeps the mode
+        QVERIFY(!preview()->plusMode());
+        for (int i = 0; i < 12; ++i)
+            QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(preview()->zoom(), 10);
+        QVERIFY(!preview()->btnPodgladMinus->isEnabled());
+    }
+
+    void preview_resizingKeepsTheZoom_andTheBarsFollowTheRoom()
+    {
+        select("Formularze", "Plakat");
+        m_module->aPrzyklad->trigger(); // 300 x 200 at 100 %
+        m_host->resize(520, 300);
+        QTRY_VERIFY(!preview()->Panel5->isHidden());
+        QVERIFY(!preview()->ScrollBar2->isHidden());
+        QCOMPARE(preview()->zoom(), 100);
+        QVERIFY(preview()->Image1->x() <= 8);
+        m_host->resize(1000, 700);
+        QTRY_VERIFY(preview()->Panel5->isHidden());
+        QVERIFY(preview()->ScrollBar2->isHidden());
+        QCOMPARE(preview()->zoom(), 100);
+        QCOMPARE(preview()->Image1->x(), (preview()->Panel3->width() - 300) / 2);
+    }
+
+    void handleModuleInput_wheelScrollsOrZooms_onlyOverThePreview()
+    {
+        select("Formularze", "Plakat");
+        m_module->aSzablon->trigger();
+        QApplication::processEvents();
+        const int top = preview()->Image1->y();
+        const int zoom = preview()->zoom();
+
+        // The pointer last seen over the tree: the wheel does nothing here.
+        hover(m_module->TreeView1->viewport(), QPoint(20, 20));
+        QVERIFY(!preview()->mouseOverPreview);
+        m_module->HandleModuleInput("MouseWheel", -120, Qt::ControlModifier);
+        m_module->HandleModuleInput("MouseWheel", -120, {});
+        QCOMPARE(preview()->zoom(), zoom);
+        QCOMPARE(preview()->Image1->y(), top);
+
+        hover(preview()->Image1, QPoint(30, 30));
+        QVERIFY(preview()->mouseOverPreview);
+        m_module->HandleModuleInput("KeyDown", Qt::Key_Down, {});
+        QCOMPARE(preview()->Image1->y(), top);
+        m_module->HandleModuleInput("MouseWheel", -120, {});
+        QCOMPARE(preview()->Image1->y(), top - 20);
+        m_module->HandleModuleInput("MouseWheel", 120, {});
+        QCOMPARE(preview()->Image1->y(), top);
+        // With Ctrl, the wheel turned away zooms out and towards the user zooms in.
+        m_module->HandleModuleInput("MouseWheel", 120, Qt::ControlModifier);
+        QCOMPARE(preview()->zoom(), zoom - 10);
+        m_module->HandleModuleInput("MouseWheel", -240, Qt::ControlModifier);
+        QCOMPARE(preview()->zoom(), zoom);
+    }
+
+    void treePane_neitherButtonNorSplitterTakesTheFocus()
+    {
+        m_module->DBGrid2->setFocus();
+        m_module->btnDrzewkoOnOffClick();
+        QVERIFY(m_module->TreeView1->isHidden());
+        m_module->btnDrzewkoOnOffClick();
+        QVERIFY(!m_module->TreeView1->isHidden());
+        m_module->Splitter1->setSizes({200, 800});
+        m_module->Splitter1Moved();
+        QCOMPARE(m_module->treeWidth, 200);
+        QVERIFY(m_module->DBGrid2->hasFocus());
+        m_module->Splitter1->setSizes({50, 950});
+        m_module->Splitter1Moved();
+        QVERIFY(m_module->TreeView1->isHidden());
+        QCOMPARE(m_module->Splitter1->sizes().first(), 16);
+        QCOMPARE(m_module->TreeView1->contextMenuPolicy(), Qt::NoContextMenu);
+    }
+};
+
+// The whole program: a document link from a topic and the way back, and the wheel reaching the module.
+class DocumentLinkTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    QTemporaryDir m_private;
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        QDir().mkpath(m_content->programFolder() + "dane/dokum");
+        writePicture(m_content->programFolder() + "dane/dokum/karta.png", 400, 560);
+        writePicture(m_content->programFolder() + "dane/dokum/plakat_p2.png", 2000, 2800);
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+        ::chmod(QFile::encodeName(m_private.path()).constData(), 0700);
+    }
+
+    void documentLink_andPowrot_returnToTheSameTopicAndSlide()
+    {
+        Run run(m_content->programFolder(), m_private.path());
+        QVERIFY(run.waitForStartup());
+        TForm1 *f = run.form();
+        TForm_DOKUM *documents = run.program->forms().Form_DOKUM;
+        f->RunLinkCommand("OR0_PR_2_11");
+        const QString back = f->CurrentViewLink();
+        QCOMPARE(back, QStringLiteral("OR0_PR_2_11"));
+
+        f->RunLinkCommand("OR0_DO_12_31");
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsDokumenty);
+        QCOMPARE(documents->TreeView1->currentItem()->text(0), QStringLiteral("Ocena ryzyka"));
+        QCOMPARE(documents->currentView(), TForm_DOKUM::Preview);
+        QCOMPARE(documents->returnLink, back);
+        QTRY_VERIFY(!f->timer_FocusNaModulDokumenty->isActive());
+
+        documents->aPowrot->trigger();
+        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
+        QCOMPARE(f->CurrentViewLink(), back);
+        QVERIFY(run.fakes.messages.messages.isEmpty());
+
+        // Only the documents page hands the wheel on.
+        documents->Panel2->mouseOverPreview = true;
+        const int zoom = documents->Panel2->zoom();
+        f->RouteInput("MouseWheel", 120, Qt::ControlModifier);
+        QCOMPARE(documents->Panel2->zoom(), zoom);
+        f->PageControl1->setCurrentWidget(f->tsDokumenty);
+        QWheelEvent wheel(QPointF(5, 5), f->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f, &wheel);
+        QCOMPARE(documents->Panel2->zoom(), qMax(10, zoom - 10));
+
+        run.fakes.messages.answers = {true};
+        f->close();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        DokumTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        DocumentLinkTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "dokum_test.moc"
