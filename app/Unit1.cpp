@@ -827,6 +827,8 @@ void TForm1::StopFocusTimers()
 {
     for (TForm_Prezentacja *window : std::as_const(m_presentationWindows))
         window->timer_FocusNaWB->stop();
+    if (m_forms && m_forms->Form_Slownik)
+        m_forms->Form_Slownik->timer_FocusNaWB->stop();
 }
 
 void TForm1::BuildHomePage()

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEngineProfile>
@@ -177,7 +178,15 @@ private slots:
         QCOMPARE(m_run->fakes.messages.messages, QStringList({"Nie znaleziono 99:0 w tabeli 'RADY'."}));
         QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
         f->RunLinkCommand("SL_1");
-        QCOMPARE(m_run->program->forms().Form_Slownik->shownEntry, 1);
+        QCOMPARE(m_run->program->forms().Form_Slownik->currentId(), 1);
+    }
+
+    void stopFocusTimers_stopsTheGlossarysToo()
+    {
+        TForm_Slownik *glossary = m_run->program->forms().Form_Slownik;
+        glossary->timer_FocusNaWB->start();
+        form()->StopFocusTimers();
+        QVERIFY(!glossary->timer_FocusNaWB->isActive());
     }
 
     void currentTopicLink_leadsBackToTheSameTopicAndSlide()

@@ -1,0 +1,93 @@
+#include "glossaryhistory.h"
+
+namespace kolva {
+
+namespace {
+
+QString nameOf(const QString &line)
+{
+    return line.left(line.indexOf(QLatin1Char('=')));
+}
+
+QString valueOf(const QString &line)
+{
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    return equals < 0 ? QString() : line.mid(equals + 1);
+}
+
+} // namespace
+
+QString GlossaryHistory::Line(int id, const QString &heading)
+{
+    return QString::number(id) + QLatin1Char('=') + heading;
+}
+
+void GlossaryHistory::Open(int id)
+{
+    if (id == m_currentId)
+        return;
+    if (m_currentId != 0)
+        m_back.prepend(Line(m_currentId, m_currentHeading));
+    m_forward.clear();
+}
+
+void GlossaryHistory::SetCurrent(int id, const QString &heading)
+{
+    m_currentId = id;
+    m_currentHeading = heading;
+}
+
+bool GlossaryHistory::Back()
+{
+    return Step(m_back, m_forward);
+}
+
+bool GlossaryHistory::Forward()
+{
+    return Step(m_forward, m_back);
+}
+
+bool GlossaryHistory::BackTo(int k)
+{
+    return Jump(m_back, m_forward, k);
+}
+
+bool GlossaryHistory::ForwardTo(int k)
+{
+    return Jump(m_forward, m_back, k);
+}
+
+// Unlike a link, a step keeps an entry without a row: it goes to the other side as "0=".
+bool GlossaryHistory::Step(QStringList &from, QStringList &to)
+{
+    if (from.isEmpty())
+        return false;
+    to.prepend(Line(m_currentId, m_currentHeading));
+    const QString line = from.takeFirst();
+    bool ok = false;
+    m_currentId = nameOf(line).toInt(&ok);
+    if (!ok)
+        m_currentId = 0;
+    m_currentHeading = valueOf(line);
+    return true;
+}
+
+bool GlossaryHistory::Jump(QStringList &from, QStringList &to, int k)
+{
+    if (k < 0 || k >= from.size())
+        return false;
+    for (int i = 0; i < k; ++i)
+        to.prepend(from.takeFirst());
+    return Step(from, to);
+}
+
+QStringList GlossaryHistory::Headings(const QStringList &lines)
+{
+    QStringList headings;
+    headings.reserve(lines.size());
+    for (const QString &line : lines)
+        headings.append(valueOf(line));
+    return headings;
+}
+
+} // namespace kolva
