@@ -14,6 +14,7 @@
 #include "Unit_rady.h"
 #include "Unit_slownik.h"
 #include "Unit_splashscreen.h"
+#include "Unit_szukaj.h"
 #include "Unit_testy.h"
 #include "Unit_testy_bledy.h"
 #include "Unit_wydawca.h"
@@ -317,6 +318,8 @@ void TForm1::createActions()
     SpeedButton1->setDefaultAction(aOknaMinimalizuj);
     SpeedButton2->setDefaultAction(aOknaZamknij);
     connect(btnStronaGlowna, &QToolButton::clicked, this, &TForm1::aStronaGlownaExecute);
+    connect(aSzukaj, &QAction::triggered, this, &TForm1::aSzukajExecute);
+    connect(btnSzukaj, &QToolButton::clicked, this, &TForm1::aSzukajExecute);
 }
 
 void TForm1::createMenu()
@@ -620,6 +623,8 @@ void TForm1::showPage(QWidget *page)
 
 void TForm1::PageControl1Change()
 {
+    if (m_forms && m_forms->Form_Szukaj && m_forms->Form_Szukaj->searchOpen)
+        m_forms->Form_Szukaj->ModuleChanged();
     UpdateWindowActions();
     ShowStatus(statusInfo->text());
     QWidget *page = PageControl1->currentWidget();
@@ -727,6 +732,19 @@ QString TForm1::CurrentViewLink()
     m_context.seams.messages->showMessage(tr("Nieznana zakladka aktualnego widoku: '") + page->objectName() +
                                           QLatin1Char('\''));
     return QString();
+}
+
+void TForm1::aSzukajExecute()
+{
+    if (!m_forms || !m_forms->Form_Szukaj || !aSzukaj->isEnabled())
+        return;
+    TForm_Szukaj *search = m_forms->Form_Szukaj;
+    search->PlaceUnderButton(btnSzukaj, Image1);
+    search->show();
+    // Placed again once shown: only then is the size of its frame known.
+    search->PlaceUnderButton(btnSzukaj, Image1);
+    search->raise();
+    search->activateWindow();
 }
 
 void TForm1::timer_FocusNaModulDokumentyTimer()

@@ -127,6 +127,7 @@ public:
     void RouteInput(const QString &eventName, int value, Qt::KeyboardModifiers shift);
 
     void aStronaGlownaExecute();
+    void aSzukajExecute();
     void aOProgramieExecute();
     void aWydawcaExecute();
     void aWyjscieExecute();

@@ -7,6 +7,7 @@
 #include "Unit_oprogramie.h"
 #include "Unit_player.h"
 #include "Unit_prakt.h"
+#include "Unit_prezent.h"
 #include "Unit_rady.h"
 #include "Unit_slownik.h"
 #include "Unit_splashscreen.h"
@@ -15,6 +16,7 @@
 #include "Unit_testy_bledy.h"
 #include "Unit_wydawca.h"
 #include "appcontext.h"
+#include "pagecontrol.h"
 
 #include <QLabel>
 
@@ -43,6 +45,18 @@ Program::Program(AppContext &context)
     f.Form_DOKUM = created(f, new TForm_DOKUM(context, shell), "TForm_DOKUM");
     f.Form_Slownik = created(f, new TForm_Slownik(context, shell), "TForm_Slownik");
     f.Form_Szukaj = created(f, new TForm_Szukaj(context, f.Form1), "TForm_Szukaj");
+    TForm_Szukaj *search = f.Form_Szukaj;
+    TForm1 *main = f.Form1;
+    search->activePage = [main] { return main->PageControl1->currentWidget()->objectName(); };
+    search->activePageCaption = [main] { return main->PageControl1->tabText(main->PageControl1->currentIndex()); };
+    search->definitions = f.Form_PRAKT;
+    search->tips = f.Form_RADY;
+    for (TopicModule *module : {static_cast<TopicModule *>(f.Form_PRAKT), static_cast<TopicModule *>(f.Form_RADY)}) {
+        module->Frame_Prezent1->trackSlide = [search](int presentationId, int slideNumber) {
+            if (search->isVisible())
+                search->TrackSlide(presentationId, slideNumber);
+        };
+    }
     f.Form_TESTY_Bledy = created(f, new TForm_TESTY_Bledy(context, f.Form1), "TForm_TESTY_Bledy");
     TForm_TESTY *tests = f.Form_TESTY;
     TForm_TESTY_Bledy *wrong = f.Form_TESTY_Bledy;

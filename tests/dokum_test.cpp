@@ -717,6 +717,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    registerContentScheme();
     QApplication app(argc, argv);
     int status = 0;
     {

@@ -271,8 +271,9 @@ void TFrame_Prezent::ShowHtmlSlide()
     Panel1->show();
     // The folder goes into the page as a URL path: spaces and letters beyond ASCII percent-encoded, so that binding
     // one-letter words ("C:/Moje i Twoje") can never break a picture's address.
-    m_composer.ComposeSlidePage(sqlPrezentacja->asString(QStringLiteral("TRESC")), phrase,
-                                QString::fromLatin1(QUrl::toPercentEncoding(slideFolder, "/")));
+    // No presentation loaded yet (the highlight cleared before any was shown): an empty slide.
+    const QString text = sqlPrezentacja->isOpen() ? sqlPrezentacja->asString(QStringLiteral("TRESC")) : QString();
+    m_composer.ComposeSlidePage(text, phrase, QString::fromLatin1(QUrl::toPercentEncoding(slideFolder, "/")));
     WB->LoadPageIntoBrowser(m_composer.pageLines);
 }
 

@@ -6,11 +6,50 @@
 #include "fbdatabase.h"
 #include "shell.h"
 
+#include <QHash>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace kolva {
+
+namespace {
+
+enum NodeKind
+{
+    GroupNode = 0,
+    PresentationNode = 1,
+    FoundSlideNode = 2
+};
+
+int kindOf(const QTreeWidgetItem *node)
+{
+    return node->data(0, KindRole).toInt();
+}
+
+QList<QTreeWidgetItem *> allNodes(QTreeWidget *tree)
+{
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        nodes.append(*it);
+    return nodes;
+}
+
+} // namespace
+
+bool SlideContains(const QString &html, const QString &lowerPhrase)
+{
+    if (lowerPhrase.isEmpty())
+        return false;
+    // Lines are compared one by one, so a phrase never spans a line break; one holding a break is never found.
+    if (lowerPhrase.contains(QLatin1Char('\n')) || lowerPhrase.contains(QLatin1Char('\r')))
+        return false;
+    // Without breaks in the phrase, a hit anywhere in the text is a hit on one line. Case folding equals lower case
+    // for every letter the content's code page has.
+    return html.contains(lowerPhrase, Qt::CaseInsensitive);
+}
 
 TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &module, const QString &code, QWidget *parent)
     : ModuleForm(context, shell, module, parent)
@@ -102,6 +141,102 @@ bool TopicModule::ShowTopic(int topicId, int slideId)
     QTreeWidgetItem *parent = parentNode(node);
     m_title = parent ? parent->text(0) : node->text(0);
     return !Frame_Prezent1->LoadPresentation(m_module, topicId, slideId, m_title, phrase).isEmpty();
+}
+
+void TopicModule::Search(const QString &text)
+{
+    phrase = text.toLower();
+    if (!treeShown())
+        btnDrzewkoOnOffClick();
+    BuildTree(true);
+
+    {
+        const QSignalBlocker quiet(TreeView1);
+        // The first presentation node of each ID, in tree order.
+        QHash<int, QTreeWidgetItem *> presentations;
+        const QList<QTreeWidgetItem *> nodes = allNodes(TreeView1);
+        for (QTreeWidgetItem *node : nodes) {
+            if (kindOf(node) == PresentationNode && !presentations.contains(node->data(0, IdRole).toInt()))
+                presentations.insert(node->data(0, IdRole).toInt(), node);
+        }
+
+        sqlSzukaj->close();
+        sqlSzukaj->open();
+        const int id = sqlSzukaj->fieldIndex(QStringLiteral("ID"));
+        const int master = sqlSzukaj->fieldIndex(QStringLiteral("MASTERID"));
+        const int text = sqlSzukaj->fieldIndex(QStringLiteral("TRESC"));
+        const int order = sqlSzukaj->fieldIndex(QStringLiteral("KOLEJ"));
+        static const QIcon foundIcon = nodeIcon(FoundSlideNode);
+        for (sqlSzukaj->first(); !sqlSzukaj->eof(); sqlSzukaj->next()) {
+            if (!SlideContains(sqlSzukaj->valueAt(text).toString(), phrase))
+                continue;
+            const int masterId = sqlSzukaj->valueAt(master).toInt();
+            QTreeWidgetItem *presentation = presentations.value(masterId);
+            if (!presentation)
+                continue;
+            auto *found = new QTreeWidgetItem(
+                QStringList(QStringLiteral("Slajd ") + QString::number(sqlSzukaj->valueAt(order).toInt())));
+            found->setIcon(0, foundIcon);
+            found->setData(0, KindRole, FoundSlideNode);
+            found->setData(0, IdRole, masterId);
+            found->setData(0, DataRole, sqlSzukaj->valueAt(id).toInt());
+            presentation->addChild(found);
+        }
+        sqlSzukaj->close();
+
+        // From the last node up: a group whose members all went is empty by the time it is reached.
+        const QList<QTreeWidgetItem *> pruned = allNodes(TreeView1);
+        for (auto it = pruned.crbegin(); it != pruned.crend(); ++it) {
+            if (kindOf(*it) != FoundSlideNode && (*it)->childCount() == 0)
+                delete *it;
+        }
+        TreeView1->expandAll();
+    }
+    TreeView1Change();
+    TreeView1->scrollToTop();
+    TreeView1->horizontalScrollBar()->setValue(0);
+    TreeView1->setFocus(Qt::OtherFocusReason);
+}
+
+void TopicModule::EndSearch()
+{
+    const QTreeWidgetItem *selected = TreeView1->currentItem();
+    const bool hadNode = selected != nullptr;
+    const bool wasGroup = hadNode && kindOf(selected) == GroupNode;
+    const int state = hadNode ? selected->data(0, IdRole).toInt() : 0;
+    BuildTree(false);
+    phrase.clear();
+    Frame_Prezent1->ClearHighlight();
+    if (hadNode) {
+        const QSignalBlocker quiet(TreeView1);
+        const int kind = wasGroup ? GroupNode : PresentationNode;
+        for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+            if (kindOf(*it) == kind && (*it)->data(0, IdRole).toInt() == state) {
+                TreeView1->setCurrentItem(*it);
+                break;
+            }
+        }
+    }
+    TreeView1Change();
+}
+
+void TopicModule::TrackSlide(int presentationId, int slideNumber)
+{
+    const QSignalBlocker quiet(TreeView1);
+    const QString text = QStringLiteral("Slajd ") + QString::number(slideNumber);
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        if (kindOf(*it) == PresentationNode && (*it)->data(0, IdRole).toInt() == presentationId) {
+            TreeView1->setCurrentItem(*it);
+            break;
+        }
+    }
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        if (kindOf(*it) == FoundSlideNode && (*it)->data(0, IdRole).toInt() == presentationId &&
+            (*it)->text(0) == text) {
+            TreeView1->setCurrentItem(*it);
+            break;
+        }
+    }
 }
 
 QString TopicModule::CurrentTopicLink() const

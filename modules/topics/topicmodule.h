@@ -6,6 +6,10 @@ namespace kolva {
 
 class TFrame_Prezent;
 
+// Whether a slide's HTML holds the phrase (already in lower case) on one of its lines, compared in lower case; tags
+// and entities count as written.
+bool SlideContains(const QString &html, const QString &lowerPhrase);
+
 // A topic module: the tree of groups and presentations beside the group's children or the presentation's slides.
 // TForm_PRAKT and TForm_RADY differ only in their tables, names and one focus detail.
 class TopicModule : public ModuleForm
@@ -29,6 +33,13 @@ public:
     // The name a row must have for its group to be left out of the normal tree.
     static QString relatedTopicsName();
     void BuildTree(bool includeRelated);
+
+    // Turns the tree into the found slides ("Slajd <n>" under their presentations) and highlights the text on every
+    // slide shown until EndSearch brings the normal tree back.
+    void Search(const QString &text);
+    void EndSearch();
+    // Quietly selects the presentation, then its found-slide node for the slide number when there is one.
+    void TrackSlide(int presentationId, int slideNumber);
 
 protected:
     void startModule() override;

@@ -1,0 +1,350 @@
+#include "Unit_prakt.h"
+#include "Unit_prezent.h"
+#include "Unit_rady.h"
+#include "Unit_szukaj.h"
+#include "fbdatabase.h"
+#include "fixture.h"
+#include "pagebrowser.h"
+#include "pagecontrol.h"
+#include "pagescript.h"
+#include "panelhost.h"
+#include "programrun.h"
+#include "windowenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWebEngineProfile>
+
+#include <sys/stat.h>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+QString node(int id, int parent, const char *type, int order, const char *name)
+{
+    return QString("@node\nid: %1\nparent: %2\ntype: %3\norder: %4\nname: %5\n\n")
+        .arg(id)
+        .arg(parent)
+        .arg(QString::fromUtf8(type))
+        .arg(order)
+        .arg(QString::fromUtf8(name));
+}
+
+QString slide(int id, int topic, int order, const char *html)
+{
+    return QString("@slide\nid: %1\ntopic: %2\norder: %3\ntype: HTML\nname: S%1\n---\n%4\n\n")
+        .arg(id)
+        .arg(topic)
+        .arg(order)
+        .arg(QString::fromUtf8(html));
+}
+
+QMap<QString, QString> content()
+{
+    const QString praktyk =
+        node(1, 0, "G", 1, "Biuro") + node(2, 1, "P", 1, "Oświetlenie") + node(3, 1, "P", 2, "Krzesło") +
+        node(4, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") + node(5, 4, "P", 1, "Ukryta") +
+        node(6, 0, "G", 3, "Pusta grupa") + node(7, 6, "P", 1, "Bez trafień") + node(8, 0, "P", 4, "Spacje") +
+        slide(20, 2, 1, "<p>Światło i ŻÓŁW na biurku</p>") + slide(21, 2, 2, "<p>Nic ciekawego</p>") +
+        slide(22, 2, 3, "<p>Kolejny\nżółw tutaj</p>") + slide(30, 3, 1, "<p><img src=\"zolwik.png\"> obrazek</p>") +
+        slide(50, 5, 1, "<p>pokrewny żółw</p>") + slide(70, 7, 1, "<p>nic</p>") + slide(80, 8, 1, "<p>a kot</p>") +
+        slide(81, 8, 2, "<p>akot</p>");
+    const QString rady = node(1, 0, "P", 1, "Rada") + slide(10, 1, 1, "<p>rada o kocie</p>");
+    return {{"praktyk.rec", praktyk}, {"rady.rec", rady}};
+}
+
+QStringList paths(QTreeWidget *tree)
+{
+    QStringList result;
+    std::function<void(QTreeWidgetItem *, const QString &)> walk = [&](QTreeWidgetItem *item, const QString &prefix) {
+        const QString path = prefix.isEmpty() ? item->text(0) : prefix + " / " + item->text(0);
+        if (item->childCount() == 0)
+            result.append(path);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), path);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), QString());
+    return result;
+}
+
+QTreeWidgetItem *find(QTreeWidget *tree, const QString &presentation, const QString &child)
+{
+    for (QTreeWidgetItem *item : tree->findItems(presentation, Qt::MatchExactly | Qt::MatchRecursive)) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            if (item->child(i)->text(0) == child)
+                return item->child(i);
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class SzukajTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    std::unique_ptr<WindowEnvironment> m_env;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<TForm_PRAKT> m_module;
+
+    QTreeWidget *tree() { return m_module->TreeView1; }
+
+    int highlightedSpans()
+    {
+        return evaluate(m_module->Frame_Prezent1->WB->page(), "document.getElementsByTagName('span').length").toInt();
+    }
+
+    // Selects a node and waits for its slide's page.
+    bool open(QTreeWidgetItem *item)
+    {
+        QSignalSpy loaded(m_module->Frame_Prezent1->WB, &QWebEngineView::loadFinished);
+        tree()->setCurrentItem(item);
+        return loaded.wait(15000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
+        m_module = std::make_unique<TForm_PRAKT>(m_env->context, &m_env->shell);
+        m_host = hostPanel(m_module->Panel00);
+        m_module->ModuleStart();
+    }
+
+    void cleanup()
+    {
+        m_module->ModuleStop();
+        m_module->Panel00->setParent(m_module.get());
+        m_host.reset();
+        m_module.reset();
+        m_env.reset();
+    }
+
+    void slideContains_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<bool>("hit");
+        QTest::newRow("any letter case") << "<p>Kot i KOT</p>"
+                                         << "kot" << true;
+        QTest::newRow("Polish capitals") << "<p>ŻÓŁW</p>"
+                                         << "żółw" << true;
+        QTest::newRow("inside a tag") << "<img src=\"Zolwik.png\">"
+                                      << "zolwik" << true;
+        QTest::newRow("an entity as written") << "<p>&oacute;</p>"
+                                              << "&oacute;" << true;
+        QTest::newRow("leading space kept") << "<p>akot</p>"
+                                            << " kot" << false;
+        QTest::newRow("across a line break") << "<p>ko\r\nt</p>"
+                                             << "ko\r\nt" << false;
+        QTest::newRow("on a later line") << "<p>a</p>\r\n<p>b kot</p>"
+                                         << "kot" << true;
+        QTest::newRow("nothing") << "<p>pies</p>"
+                                 << "kot" << false;
+    }
+    void slideContains()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, phrase);
+        QFETCH(bool, hit);
+        QCOMPARE(SlideContains(html, phrase), hit);
+    }
+
+    void search_leavesTheFoundSlidesUnderTheirPresentations()
+    {
+        m_module->Search("ŻółW");
+        QCOMPARE(m_module->phrase, QStringLiteral("żółw"));
+        // The related topics take part; groups and presentations without hits are gone.
+        QCOMPARE(paths(tree()), QStringList({"Biuro / Oświetlenie / Slajd 1", "Biuro / Oświetlenie / Slajd 3",
+                                             "Przykłady/Zagadnienia pokrewne / Ukryta / Slajd 1"}));
+        QTreeWidgetItem *third = find(tree(), "Oświetlenie", "Slajd 3");
+        QCOMPARE(third->data(0, KindRole).toInt(), 2);
+        QCOMPARE(third->data(0, IdRole).toInt(), 2);
+        QCOMPARE(third->data(0, DataRole).toInt(), 22);
+        QVERIFY(third->parent()->isExpanded() && third->parent()->parent()->isExpanded());
+        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Biuro"));
+        QVERIFY(tree()->hasFocus());
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+
+        // A found slide opens its presentation there, with the phrase highlighted.
+        QVERIFY(open(third));
+        QCOMPARE(m_module->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 22);
+        QCOMPARE(m_module->title(), QStringLiteral("Oświetlenie"));
+        QCOMPARE(highlightedSpans(), 1);
+    }
+
+    void search_phraseOnlyInATag_findsTheSlideWithoutHighlight()
+    {
+        m_module->Search("zolwik");
+        QCOMPARE(paths(tree()), QStringList({"Biuro / Krzesło / Slajd 1"}));
+        QVERIFY(open(find(tree(), "Krzesło", "Slajd 1")));
+        QCOMPARE(highlightedSpans(), 0);
+
+        // A leading space is part of the phrase.
+        m_module->Search(" kot");
+        QCOMPARE(paths(tree()), QStringList({"Spacje / Slajd 1"}));
+    }
+
+    void search_withoutHits_emptiesTheTreeAndSaysSo()
+    {
+        m_module->btnDrzewkoOnOffClick(); // the tree pane off: the search switches it on
+        m_module->Search("nie ma takiego");
+        QVERIFY(m_module->treeShown());
+        QCOMPARE(tree()->topLevelItemCount(), 0);
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie znaleziono pasujących wpisów."}));
+        QVERIFY(m_module->DBGrid1->isHidden());
+        QVERIFY(m_module->Frame_Prezent1->isHidden());
+    }
+
+    void endSearch_bringsBackTheNormalTree_atThePresentationOfTheFoundSlide()
+    {
+        m_module->Search("żółw");
+        QVERIFY(open(find(tree(), "Oświetlenie", "Slajd 3")));
+        m_module->EndSearch();
+        QVERIFY(m_module->phrase.isEmpty());
+        QVERIFY(m_module->Frame_Prezent1->phrase.isEmpty());
+        QVERIFY(tree()->findItems("Przykłady/Zagadnienia pokrewne", Qt::MatchExactly).isEmpty());
+        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        QCOMPARE(m_module->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 20);
+        QCOMPARE(paths(tree()).size(), 4);
+    }
+
+    void trackSlide_followsPagingThroughThePresentation()
+    {
+        m_module->Frame_Prezent1->trackSlide = [this](int presentation, int number) {
+            m_module->TrackSlide(presentation, number);
+        };
+        m_module->Search("żółw");
+        QVERIFY(open(find(tree(), "Oświetlenie", "Slajd 1")));
+        m_module->Frame_Prezent1->aDalej->trigger(); // slide 2: no hit, the presentation stays selected
+        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        m_module->Frame_Prezent1->aDalej->trigger(); // slide 3: its found-slide node
+        QCOMPARE(tree()->currentItem(), find(tree(), "Oświetlenie", "Slajd 3"));
+        QCOMPARE(m_module->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 22);
+    }
+
+    void searchWindowPlace_data()
+    {
+        QTest::addColumn<int>("buttonRight");
+        QTest::addColumn<int>("bannerTop");
+        QTest::addColumn<QPoint>("place");
+        // The window is 345 x 89; the work area 1280 x 800 at (0, 0).
+        QTest::newRow("right edges aligned") << 900 << 60 << QPoint(556, 100);
+        QTest::newRow("kept inside on the right") << 1400 << 60 << QPoint(935, 100);
+        QTest::newRow("kept inside on the left") << 100 << 60 << QPoint(0, 100);
+        QTest::newRow("kept inside at the bottom") << 900 << 780 << QPoint(556, 711);
+    }
+    void searchWindowPlace()
+    {
+        QFETCH(int, buttonRight);
+        QFETCH(int, bannerTop);
+        QFETCH(QPoint, place);
+        QCOMPARE(SearchWindowPlace(buttonRight, bannerTop, QSize(345, 89), QRect(0, 0, 1280, 800)), place);
+    }
+};
+
+// The search window in the running program: the tabs it follows and its own controls.
+class SearchWindowTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    QTemporaryDir m_private;
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+        ::chmod(QFile::encodeName(m_private.path()).constData(), 0700);
+    }
+
+    void searchWindow_followsTheTabs_andClosingRestoresTheTrees()
+    {
+        Run run(m_content->programFolder(), m_private.path());
+        QVERIFY(run.waitForStartup());
+        TForm1 *f = run.form();
+        TForm_Szukaj *search = run.program->forms().Form_Szukaj;
+        TForm_PRAKT *definitions = run.program->forms().Form_PRAKT;
+        f->aPraktRozwiazania->trigger();
+        f->aSzukaj->trigger();
+        QVERIFY(search->isVisible());
+        QVERIFY(search->searchOpen);
+        QCOMPARE(search->Label3->text(), QStringLiteral("Definicje i przykłady"));
+        // Right edges aligned with the search button.
+        QCOMPARE(search->frameGeometry().right(), f->btnSzukaj->mapToGlobal(QPoint(f->btnSzukaj->width() - 1, 0)).x());
+
+        search->Edit1->setText("żó");
+        QVERIFY(!search->aSzukaj->isEnabled());
+        search->aSzukaj->trigger();
+        QCOMPARE(definitions->phrase, QString());
+        search->Edit1->setText("żół");
+        QVERIFY(search->aSzukaj->isEnabled());
+        search->aSzukaj->trigger();
+        QCOMPARE(paths(definitions->TreeView1).size(), 3);
+
+        // A tab without search hides the window and keeps it open; coming back shows the same text and result.
+        f->aDokumenty->trigger();
+        QVERIFY(!search->isVisible());
+        QVERIFY(search->searchOpen);
+        QCOMPARE(search->Label3->text(), QStringLiteral("Dokumenty"));
+        search->aSzukajExecute();
+        QCOMPARE(run.fakes.messages.messages, QStringList({"Zakładka bez wyszukiwania."}));
+        f->aPraktRozwiazania->trigger();
+        QVERIFY(search->isVisible());
+        QCOMPARE(search->Edit1->text(), QStringLiteral("żół"));
+        QCOMPARE(paths(definitions->TreeView1).size(), 3);
+
+        // The tips module searches its own slides.
+        f->aWskazowkiRady->trigger();
+        search->Edit1->setText("kocie");
+        search->aSzukaj->trigger();
+        QCOMPARE(paths(run.program->forms().Form_RADY->TreeView1), QStringList({"Rada / Slajd 1"}));
+
+        search->close();
+        QVERIFY(!search->searchOpen);
+        QCOMPARE(paths(definitions->TreeView1).size(), 4);
+        QCOMPARE(paths(run.program->forms().Form_RADY->TreeView1), QStringList({"Rada"}));
+        // Shown again, the window starts with an empty text.
+        f->aSzukaj->trigger();
+        QVERIFY(search->Edit1->text().isEmpty());
+        search->close();
+
+        run.fakes.messages.answers = {true};
+        f->close();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    registerContentScheme();
+    QApplication app(argc, argv);
+    int status = 0;
+    {
+        SzukajTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    {
+        SearchWindowTest test;
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
+
+#include "szukaj_test.moc"
