@@ -1,0 +1,93 @@
+// kolva-bench-search: the module search over a large module: the time from the call to the displayed result, and
+// how it splits between reading every HTML slide and matching them.
+//   kolva-bench-search <program folder> [phrase] [runs]
+#include "Unit_prakt.h"
+#include "fbdatabase.h"
+#include "pagebrowser.h"
+#include "panelhost.h"
+#include "topicmodule.h"
+#include "windowenvironment.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWebEngineProfile>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace kolva;
+
+namespace {
+
+double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: kolva-bench-search <program folder> [phrase] [runs]\n");
+        return 2;
+    }
+    const QString phrase = args.size() > 2 ? args[2] : QStringLiteral("monitor");
+    const int runs = args.size() > 3 ? args[3].toInt() : 5;
+    testing::WindowEnvironment env(args[1]);
+    installContentScheme(QWebEngineProfile::defaultProfile(), env.folder + QStringLiteral("dane"));
+    TForm_PRAKT module(env.context, &env.shell);
+    auto host = testing::hostPanel(module.Panel00);
+    module.ModuleStart();
+
+    QVector<double> reads, matches, searches;
+    qint64 bytes = 0;
+    int slides = 0, hits = 0, found = 0;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        // Reading alone: every HTML slide of the module in one query.
+        timer.start();
+        module.sqlSzukaj->close();
+        module.sqlSzukaj->open();
+        reads.append(timer.nsecsElapsed() / 1e6);
+        // Matching alone, over the texts already read.
+        const QString lower = phrase.toLower();
+        const int text = module.sqlSzukaj->fieldIndex(QStringLiteral("TRESC"));
+        timer.start();
+        hits = 0;
+        slides = 0;
+        bytes = 0;
+        for (module.sqlSzukaj->first(); !module.sqlSzukaj->eof(); module.sqlSzukaj->next()) {
+            const QString html = module.sqlSzukaj->valueAt(text).toString();
+            bytes += html.size();
+            ++slides;
+            hits += SlideContains(html, lower) ? 1 : 0;
+        }
+        matches.append(timer.nsecsElapsed() / 1e6);
+        module.sqlSzukaj->close();
+
+        // The whole search, from the call until the result is displayed.
+        timer.start();
+        module.Search(phrase);
+        QApplication::processEvents();
+        searches.append(timer.nsecsElapsed() / 1e6);
+        found = 0;
+        for (QTreeWidgetItemIterator it(module.TreeView1); *it; ++it)
+            found += (*it)->data(0, KindRole).toInt() == 2 ? 1 : 0;
+        module.EndSearch();
+    }
+    std::printf("%d HTML slides, %.1f MB of text, phrase \"%s\": %d hits, %d found-slide nodes\n", slides,
+                bytes / 1048576.0, qPrintable(phrase), hits, found);
+    std::printf("reading the slides: median %.0f ms\n", median(reads));
+    std::printf("matching them:      median %.0f ms\n", median(matches));
+    std::printf("whole search:       median %.0f ms (call to displayed result)\n", median(searches));
+    module.ModuleStop();
+    module.Panel00->setParent(&module);
+    return 0;
+}
