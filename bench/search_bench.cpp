@@ -84,9 +84,11 @@ int main(int argc, char *argv[])
     }
     std::printf("%d HTML slides, %.1f MB of text, phrase \"%s\": %d hits, %d found-slide nodes\n", slides,
                 bytes / 1048576.0, qPrintable(phrase), hits, found);
-    std::printf("reading the slides: median %.0f ms\n", median(reads));
-    std::printf("matching them:      median %.0f ms\n", median(matches));
-    std::printf("whole search:       median %.0f ms (call to displayed result)\n", median(searches));
+    // The first run reads into memory the process has not used yet; later ones may reuse what the last one freed.
+    std::printf("reading the slides: median %.0f ms, first %.0f ms\n", median(reads), reads.value(0));
+    std::printf("matching them:      median %.0f ms, first %.0f ms\n", median(matches), matches.value(0));
+    std::printf("whole search:       median %.0f ms, first %.0f ms (call to displayed result)\n", median(searches),
+                searches.value(0));
     module.ModuleStop();
     module.Panel00->setParent(&module);
     return 0;
