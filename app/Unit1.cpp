@@ -23,12 +23,15 @@
 #include "dberror.h"
 #include "folders.h"
 #include "forms.h"
+#include "inifile.h"
 #include "pagetemplates.h"
+#include "passwordstore.h"
 #include "win1250.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -280,6 +283,9 @@ void TForm1::createActions()
     make(aOknaZamknij, "aOknaZamknij", QString(), tr("Zamknij wszystkie okna"));
     aInstrukcja->setShortcut(QKeySequence(Qt::Key_F1));
     aOknaMinimalizuj->setShortcuts({QKeySequence(Qt::Key_Space)});
+    // Also from the presentation and glossary windows; Qt still holds them back while a modal window is open.
+    aInstrukcja->setShortcutContext(Qt::ApplicationShortcut);
+    aOknaMinimalizuj->setShortcutContext(Qt::ApplicationShortcut);
     aOknaMinimalizuj->setIcon(QIcon(QStringLiteral(":/art/btn_minimalizuj.png")));
     aOknaZamknij->setIcon(QIcon(QStringLiteral(":/art/btn_zamknij.png")));
     for (QAction *action : {aInstrukcja, aOknaMinimalizuj})
@@ -312,6 +318,10 @@ void TForm1::createActions()
     connect(aOProgramie, &QAction::triggered, this, &TForm1::aOProgramieExecute);
     connect(aWydawca, &QAction::triggered, this, &TForm1::aWydawcaExecute);
     connect(aWyjscie, &QAction::triggered, this, &TForm1::aWyjscieExecute);
+    connect(aInstrukcja, &QAction::triggered, this, &TForm1::aInstrukcjaExecute);
+    connect(aHaslo, &QAction::triggered, this, &TForm1::aHasloExecute);
+    connect(aZmienHaslo, &QAction::triggered, this, &TForm1::aZmienHasloExecute);
+    connect(aUsunHaslo, &QAction::triggered, this, &TForm1::aUsunHasloExecute);
     connect(aOknaMinimalizuj, &QAction::triggered, this, &TForm1::MinimizeAllPresentations);
     connect(aOknaZamknij, &QAction::triggered, this, &TForm1::CloseAllPresentations);
 
@@ -490,7 +500,7 @@ void TForm1::timer_OnStartTimerTimer()
     m_context.seams.clock->pause(m_context.config.startupPauseMs);
     if (m_forms && m_forms->Form_SplashScreen)
         m_forms->Form_SplashScreen->close();
-    const bool granted = !m_forms || !m_forms->Form_Haslo || m_forms->Form_Haslo->CheckAccessPassword();
+    const bool granted = CheckAccessPassword();
     if (granted) {
         BuildHomePage();
         showPage(tsStronaGlowna);
@@ -573,18 +583,168 @@ QVector<ModuleForm *> TForm1::modulesInStartOrder() const
     return {m_forms->Form_PRAKT, m_forms->Form_RADY, m_forms->Form_DOKUM, m_forms->Form_TESTY};
 }
 
+QString TForm1::settingsPath() const
+{
+    return m_programFolder + QStringLiteral("kolva.ini");
+}
+
 void TForm1::LoadSettings()
 {
-    // Without a settings file: at 10,10 with the work area's size less 20 pixels each way, in the normal state.
-    QRect area(0, 0, 1024, 768);
+    IniFile ini;
+    if (!ini.load(settingsPath()))
+        qCWarning(lcApp) << "cannot read the settings file" << settingsPath();
+    SettingsEnvironment environment;
+    environment.workArea = QRect(0, 0, 1024, 768);
     if (QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    setGeometry(area.left() + 10, area.top() + 10, area.width() - 20, area.height() - 20);
-    startWindowState = 0;
+        environment.workArea = screen->availableGeometry();
+    for (QScreen *screen : QGuiApplication::screens())
+        environment.workAreas.append(screen->availableGeometry());
+    environment.mainWindow = geometry();
+    environment.mainWindowMinimum = minimumSize();
+    environment.documentsFolder = m_documentsFolder;
+    m_settings = ReadSettings(ini, environment);
+
+    // The state itself is applied at the first activation.
+    startWindowState = m_settings.windowState;
+    setGeometry(m_settings.mainWindow);
+    if (m_forms && m_forms->Form_DOKUM)
+        m_forms->Form_DOKUM->saveFolder = m_settings.saveFolder;
+    if (m_forms && m_forms->Form_TESTY)
+        m_forms->Form_TESTY->cbxDzwieki->setChecked(m_settings.sounds);
+    if (m_forms && m_forms->Form_Slownik)
+        m_forms->Form_Slownik->setGeometry(m_settings.glossary);
+    m_showSaveAsHint = m_settings.showSaveAsHint;
 }
 
 void TForm1::SaveSettings()
-{}
+{
+    IniFile ini;
+    // The file is read again so that everything else it holds is kept; one that cannot be read is left alone.
+    if (!ini.load(settingsPath())) {
+        qCWarning(lcApp) << "cannot read the settings file, not written" << settingsPath();
+        return;
+    }
+    Settings settings = m_settings;
+    settings.windowState = WindowStateCode(windowState());
+    settings.mainWindow = geometry();
+    if (m_forms && m_forms->Form_DOKUM)
+        settings.saveFolder = m_forms->Form_DOKUM->saveFolder;
+    if (m_forms && m_forms->Form_TESTY)
+        settings.sounds = m_forms->Form_TESTY->cbxDzwieki->isChecked();
+    if (QWidget *glossary = m_forms ? m_forms->Form_Slownik : nullptr) {
+        const bool normal = WindowStateCode(glossary->windowState()) == 0 && !glossary->isFullScreen();
+        settings.glossary = normal ? glossary->geometry() : glossary->normalGeometry();
+    }
+    settings.showSaveAsHint = m_showSaveAsHint;
+    WriteSettings(ini, settings);
+    // A folder that cannot be written to costs the settings, never the close.
+    if (!ini.save(settingsPath()))
+        qCWarning(lcApp) << "cannot write the settings file" << settingsPath();
+}
+
+void TForm1::aInstrukcjaExecute()
+{
+    const QString path = m_programFolder + QStringLiteral("kolva.chm");
+    if (!QFileInfo(path).isFile()) {
+        m_context.seams.messages->showMessage(tr("Brak pliku pomocy: '") + path + QLatin1Char('\''));
+        return;
+    }
+    if (!m_context.seams.shell->open(path))
+        m_context.seams.messages->showMessage(tr("Błąd otwaria pliku pomocy: '") + path + QLatin1Char('\''));
+}
+
+namespace {
+
+const QString kPasswordValue = QStringLiteral("b");
+const QString kNewPasswordMode = QStringLiteral("HASLO");
+const QString kCheckMode = QStringLiteral("KONTROLA");
+
+} // namespace
+
+bool TForm1::askPassword(const QString &mode, const QString &stored, QString *typed)
+{
+    TForm_Haslo *dialog = m_forms ? m_forms->Form_Haslo : nullptr;
+    if (!dialog)
+        return false;
+    dialog->dialogMode = mode;
+    dialog->passwordValue = stored;
+    // The start-up hourglass is not for the dialog.
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    QApplication::restoreOverrideCursor();
+    if (ok && typed)
+        *typed = dialog->passwordValue;
+    dialog->passwordValue.clear();
+    return ok;
+}
+
+bool TForm1::writePasswordValue(const QString &value)
+{
+    PasswordStore store(m_context.config.passwordStore);
+    if (store.WriteRegistryValue(kPasswordValue, value))
+        return true;
+    qCWarning(lcApp) << "cannot write the password store" << store.path();
+    m_context.seams.messages->showMessage(tr("Nie udało się zapisać hasła."));
+    return false;
+}
+
+bool TForm1::storeNewPassword(const QString &password)
+{
+    const QString digest = PasswordDigest(password);
+    if (digest.isEmpty()) {
+        // An empty value would remove the password.
+        m_context.seams.messages->showMessage(tr("Nie udało się zapisać hasła."));
+        return false;
+    }
+    if (!writePasswordValue(digest))
+        return false;
+    UpdatePasswordActions(digest);
+    return true;
+}
+
+bool TForm1::CheckAccessPassword()
+{
+    const QString stored = PasswordStore(m_context.config.passwordStore).ReadRegistryValue(kPasswordValue, QString());
+    const bool granted = stored.isEmpty() || askPassword(kCheckMode, stored, nullptr);
+    UpdatePasswordActions(stored);
+    return granted;
+}
+
+void TForm1::UpdatePasswordActions(const QString &value)
+{
+    aHaslo->setVisible(value.isEmpty());
+    aUsunHaslo->setVisible(!value.isEmpty());
+    aZmienHaslo->setVisible(!value.isEmpty());
+}
+
+void TForm1::aHasloExecute()
+{
+    QString password;
+    if (!askPassword(kNewPasswordMode, QString(), &password) || !storeNewPassword(password))
+        return;
+    m_context.seams.messages->showMessage(tr("Ustawiono nowe hasło."));
+}
+
+void TForm1::aZmienHasloExecute()
+{
+    const QString stored = PasswordStore(m_context.config.passwordStore).ReadRegistryValue(kPasswordValue, QString());
+    QString password;
+    if (!askPassword(kNewPasswordMode, stored, &password) || !storeNewPassword(password))
+        return;
+    m_context.seams.messages->showMessage(tr("Zmieniono hasło."));
+}
+
+void TForm1::aUsunHasloExecute()
+{
+    if (!m_context.seams.messages->ask(tr("Na pewno usunąć hasło dostępu do programu?\n(Wymaga podania hasła)"),
+                                       tr("Usunięcie hasła")))
+        return;
+    const QString stored = PasswordStore(m_context.config.passwordStore).ReadRegistryValue(kPasswordValue, QString());
+    if (!askPassword(kCheckMode, stored, nullptr) || !writePasswordValue(QString()))
+        return;
+    UpdatePasswordActions(QString());
+    m_context.seams.messages->showMessage(tr("Usunięto hasło."));
+}
 
 void TForm1::EnableActions(bool on)
 {

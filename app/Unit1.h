@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fbdatabase.h"
+#include "settings.h"
 #include "shell.h"
 
 #include <QLockFile>
@@ -106,6 +107,13 @@ public:
 
     void LoadSettings();
     void SaveSettings();
+    void aInstrukcjaExecute();
+    // The access password: true when none is set or the right one was entered.
+    bool CheckAccessPassword();
+    void UpdatePasswordActions(const QString &value);
+    void aHasloExecute();
+    void aZmienHasloExecute();
+    void aUsunHasloExecute();
     void EnableActions(bool on);
     void UpdateWindowActions();
     void PageControl1Change();
@@ -158,6 +166,12 @@ private:
     void createMenu();
     void layoutBanner();
     void openDatabase();
+    QString settingsPath() const;
+    // Shows the password dialog in a mode over the stored digest; on OK, typed (when given) gets what was typed.
+    bool askPassword(const QString &mode, const QString &stored, QString *typed);
+    // Stores a new password's digest; false, after telling the user, when it cannot be stored.
+    bool storeNewPassword(const QString &password);
+    bool writePasswordValue(const QString &value);
     void showPage(QWidget *page);
     // The four module windows in the order they start and stop: definitions, tips, documents, tests.
     QVector<ModuleForm *> modulesInStartOrder() const;
@@ -178,6 +192,7 @@ private:
     bool m_settingPage = false;
     bool m_overrideCursor = false;
     bool m_showSaveAsHint = true;
+    Settings m_settings; // as read; what no window holds is written back from here
 };
 
 } // namespace kolva

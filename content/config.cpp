@@ -31,6 +31,9 @@ Config Config::load(const QString &programFolder)
         QStringLiteral("https://velmor.example.pl"), QStringLiteral("https://sklep.velmor.example.pl"),
         QStringLiteral("https://szkolenia.velmor.example.pl"), QStringLiteral("https://prawo-pracy.velmor.example.pl")};
     config.publisherEmail = QStringLiteral("kontakt@velmor.example.pl");
+    config.passwordStore =
+        QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Velmor"), QStringLiteral("KOLVA10"))
+            .fileName();
 
     const QString path = programFolder + QStringLiteral("kolva.conf");
     if (QFileInfo::exists(path)) {
@@ -42,6 +45,9 @@ Config Config::load(const QString &programFolder)
         config.publisherLinks = readList(ini, QStringLiteral("Publisher/Links"), config.publisherLinks);
         config.publisherEmail = ini.value(QStringLiteral("Publisher/Email"), config.publisherEmail).toString();
         config.codecInstaller = ini.value(QStringLiteral("Film/CodecInstaller"), config.codecInstaller).toString();
+        config.passwordStore = ini.value(QStringLiteral("Password/Store"), config.passwordStore).toString();
+        if (QDir::isRelativePath(config.passwordStore))
+            config.passwordStore = programFolder + config.passwordStore;
     }
 
     if (qEnvironmentVariableIsSet("KOLVA_DB_LOCATION"))

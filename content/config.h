@@ -20,6 +20,11 @@ struct Config
     QString publisherEmail;
     QString codecInstaller = QStringLiteral("wmv9VCMsetup.exe");
 
+    // The machine-wide file that keeps the access password's digest: "Password/Store" in kolva.conf, by default the
+    // system-wide configuration folder. Deliberately not taken from the environment, where any user could point it
+    // at an empty file and so start without the password.
+    QString passwordStore;
+
     // Pause with the splash screen on top during start-up. Only the environment (KOLVA_STARTUP_PAUSE_MS) changes it:
     // tests and benchmarks shorten it.
     int startupPauseMs = 2000;

@@ -1,5 +1,6 @@
 #include "config.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,32 @@ private slots:
         QCOMPARE(config.aboutLinks.size(), 3);
         QCOMPARE(config.publisherLinks.size(), 4);
         QCOMPARE(config.publisherTexts.size(), 5);
+        // The password store is machine-wide, outside the program folder.
+        QVERIFY2(config.passwordStore.endsWith("/Velmor/KOLVA10.ini"), qPrintable(config.passwordStore));
+        QVERIFY(QDir::isAbsolutePath(config.passwordStore));
+        QVERIFY(!config.passwordStore.startsWith(dir.path()));
+    }
+
+    void load_passwordStore_fromTheFile_relativeToTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("path"); // "@" stands for the program folder
+        QTest::newRow("absolute") << "/etc/kolva/haslo.ini"
+                                  << "/etc/kolva/haslo.ini";
+        QTest::newRow("relative") << "haslo/KOLVA10.ini"
+                                  << "@haslo/KOLVA10.ini";
+    }
+    void load_passwordStore_fromTheFile_relativeToTheProgramFolder()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, path);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("kolva.conf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Password]\nStore=" + stored.toUtf8() + "\n");
+        file.close();
+        const QString folder = dir.path() + QLatin1Char('/');
+        QCOMPARE(Config::load(folder).passwordStore, path.replace(QLatin1Char('@'), folder));
     }
 
     void load_fileAndEnvironment_environmentWins()

@@ -232,6 +232,23 @@ private slots:
         QVERIFY(m_frame->Kopiuj1->isEnabled());
     }
 
+    void rightButton_onASlide_opensTheFramesMenuOnRelease()
+    {
+        m_frame->LoadPresentation("PRAKTYK", 2, 0, "T", QString());
+        QVERIFY(waitForPage());
+        QWidget *surface = m_frame->WB->focusProxy();
+        QVERIFY(surface);
+        QTest::mousePress(surface, Qt::RightButton, {}, QPoint(30, 30));
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(30, 30));
+        QCOMPARE(QApplication::activePopupWidget(), m_frame->PopupMenu1);
+        QStringList items;
+        for (QAction *action : m_frame->PopupMenu1->actions())
+            items.append(action->text());
+        QCOMPARE(items, QStringList({"Kopiuj", "Zaznacz wszystko"}));
+        m_frame->PopupMenu1->close();
+    }
+
     void resizing_severalTimesQuickly_redrawsThePictureOnce()
     {
         m_frame->LoadPresentation("PRAKTYK", 2, 11, "T", QString());

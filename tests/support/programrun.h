@@ -12,7 +12,8 @@
 
 namespace kolva::testing {
 
-// One program run against a program folder, with fake seams, no start-up pause and the given private folder.
+// One program run against a program folder, with fake seams, no start-up pause and the given private folder, which
+// also holds the password store.
 struct Run
 {
     FakeSeams fakes;
@@ -25,6 +26,8 @@ struct Run
         context.privateFolder = privateFolder;
         context.config = Config::load(programFolder);
         context.config.startupPauseMs = 0;
+        // Never the machine's own password store.
+        context.config.passwordStore = privateFolder + QStringLiteral("/machine/KOLVA10.ini");
         context.seams = fakes.seams();
         program = std::make_unique<Program>(context);
         if (program->shouldRun())

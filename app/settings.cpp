@@ -1,0 +1,103 @@
+#include "settings.h"
+
+#include "inifile.h"
+
+namespace kolva {
+
+namespace {
+
+const QString kOkno = QStringLiteral("Okno");
+const QString kStan = QStringLiteral("Stan");
+const QString kOdLewej = QStringLiteral("OdLewej");
+const QString kOdGory = QStringLiteral("OdGory");
+const QString kSzer = QStringLiteral("Szer");
+const QString kWys = QStringLiteral("Wys");
+const QString kSlownik = QStringLiteral("Slownik");
+
+// Left, top, width and height in this order, each keeping the given bounds' part when missing.
+QRect readBounds(const IniFile &ini, const QString &section, QRect bounds)
+{
+    bounds.moveLeft(ini.readInteger(section, kOdLewej, bounds.left()));
+    bounds.moveTop(ini.readInteger(section, kOdGory, bounds.top()));
+    bounds.setWidth(ini.readInteger(section, kSzer, bounds.width()));
+    bounds.setHeight(ini.readInteger(section, kWys, bounds.height()));
+    return bounds;
+}
+
+void writeBounds(IniFile &ini, const QString &section, const QRect &bounds)
+{
+    ini.writeInteger(section, kOdLewej, bounds.left());
+    ini.writeInteger(section, kOdGory, bounds.top());
+    ini.writeInteger(section, kSzer, bounds.width());
+    ini.writeInteger(section, kWys, bounds.height());
+}
+
+bool onAnyScreen(const QRect &bounds, const QList<QRect> &workAreas)
+{
+    for (const QRect &area : workAreas) {
+        if (area.intersects(bounds))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QRect DefaultMainWindowBounds(const QRect &workArea)
+{
+    return QRect(workArea.left() + 10, workArea.top() + 10, workArea.width() - 20, workArea.height() - 20);
+}
+
+QRect DefaultGlossaryBounds(const QRect &workArea)
+{
+    const int w = workArea.width() > 1200 ? 600 : workArea.width() / 2;
+    const int h = workArea.height() > 800 ? 400 : workArea.height() / 2;
+    return QRect(workArea.left() + workArea.width() - w, workArea.top() + workArea.height() - h, w, h);
+}
+
+Settings ReadSettings(const IniFile &ini, const SettingsEnvironment &environment)
+{
+    Settings settings;
+    if (ini.sectionExists(kOkno)) {
+        const int state = ini.readInteger(kOkno, kStan, 0);
+        settings.windowState = state >= 0 && state <= 2 ? state : 0;
+        QRect bounds = readBounds(ini, kOkno, environment.mainWindow);
+        // A window placed for a display that is no longer there would be out of reach: it starts where a first
+        // run puts it. One partly on screen stays where it was.
+        const QSize shown = bounds.size().expandedTo(environment.mainWindowMinimum);
+        if (!onAnyScreen(QRect(bounds.topLeft(), shown), environment.workAreas))
+            bounds = DefaultMainWindowBounds(environment.workArea);
+        settings.mainWindow = bounds;
+    } else {
+        settings.windowState = 0;
+        settings.mainWindow = DefaultMainWindowBounds(environment.workArea);
+    }
+    settings.saveFolder =
+        ini.readString(QStringLiteral("Dokumenty"), QStringLiteral("DokumDir"), environment.documentsFolder);
+    settings.sounds = ini.readBool(QStringLiteral("Testy"), QStringLiteral("Dzwieki"), true);
+    settings.glossary = readBounds(ini, kSlownik, DefaultGlossaryBounds(environment.workArea));
+    settings.showSaveAsHint = ini.readBool(QStringLiteral("Info"), QStringLiteral("info1"), true);
+    return settings;
+}
+
+void WriteSettings(IniFile &ini, const Settings &settings)
+{
+    ini.writeInteger(kOkno, kStan, settings.windowState);
+    if (settings.windowState == 0)
+        writeBounds(ini, kOkno, settings.mainWindow);
+    ini.writeString(QStringLiteral("Dokumenty"), QStringLiteral("DokumDir"), settings.saveFolder);
+    ini.writeBool(QStringLiteral("Testy"), QStringLiteral("Dzwieki"), settings.sounds);
+    writeBounds(ini, kSlownik, settings.glossary);
+    ini.writeBool(QStringLiteral("Info"), QStringLiteral("info1"), settings.showSaveAsHint);
+}
+
+int WindowStateCode(Qt::WindowStates states)
+{
+    if (states & Qt::WindowMinimized)
+        return 1;
+    if (states & Qt::WindowMaximized)
+        return 2;
+    return 0;
+}
+
+} // namespace kolva

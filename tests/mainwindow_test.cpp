@@ -1,0 +1,521 @@
+#include "Unit1.h"
+#include "Unit_dokum.h"
+#include "Unit_haslo.h"
+#include "Unit_prezentacja.h"
+#include "Unit_slownik.h"
+#include "Unit_testy.h"
+#include "fixture.h"
+#include "inifile.h"
+#include "pagebrowser.h"
+#include "passwordstore.h"
+#include "programrun.h"
+#include "settings.h"
+#include "typetext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+#include <functional>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+// Acts once on the password dialog when it is up as the modal window the program waits in.
+class PasswordDialogScript
+{
+public:
+    explicit PasswordDialogScript(std::function<void(TForm_Haslo *)> act)
+        : m_act(std::move(act))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto *dialog = qobject_cast<TForm_Haslo *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_timer.stop();
+            ++shown;
+            m_act(dialog);
+            // A failed check inside the act must not leave the program waiting in the dialog.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        m_timer.start();
+    }
+
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+    std::function<void(TForm_Haslo *)> m_act;
+};
+
+// Fills the rows the dialog shows (old, new or the one to check, confirmation) and presses "Zatwierdź".
+void enter(TForm_Haslo *dialog, const QString &old, const QString &typed)
+{
+    for (QLineEdit *edit : {dialog->Edit1, dialog->Edit2, dialog->Edit3})
+        edit->clear();
+    if (!dialog->Edit1->isHidden())
+        typeText(dialog->Edit1, old);
+    typeText(dialog->Edit2, typed);
+    if (!dialog->Edit3->isHidden())
+        typeText(dialog->Edit3, typed);
+    dialog->btnZatwierdz->click();
+}
+
+QStringList visiblePasswordActions(TForm1 *f)
+{
+    QStringList names;
+    for (QAction *action : {f->aHaslo, f->aZmienHaslo, f->aUsunHaslo}) {
+        if (action->isVisible())
+            names.append(action->objectName());
+    }
+    return names;
+}
+
+QRect workArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    std::unique_ptr<QTemporaryDir> m_private;
+    std::unique_ptr<Run> m_run;
+
+    QString iniPath() const { return m_content->programFolder() + "kolva.ini"; }
+    QString storePath() const { return m_private->path() + "/machine/KOLVA10.ini"; }
+
+    void writeIni(const QByteArray &text)
+    {
+        QFile file(iniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    IniFile savedIni()
+    {
+        IniFile ini;
+        ini.load(iniPath());
+        return ini;
+    }
+
+    TForm1 *start()
+    {
+        m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path());
+        if (!m_run->waitForStartup())
+            return nullptr;
+        return m_run->form();
+    }
+
+    // Closes with Yes to the exit question, as the user does.
+    void closeProgram()
+    {
+        m_run->fakes.messages.answers = {true};
+        m_run->form()->close();
+        QVERIFY(!m_run->form()->isVisible());
+        m_run.reset();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(smallContent());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+    }
+
+    void init()
+    {
+        m_private = std::make_unique<QTemporaryDir>();
+        QFile::remove(iniPath());
+        QFile::remove(m_content->programFolder() + "kolva.chm");
+    }
+
+    void cleanup()
+    {
+        if (m_run && m_run->form()->isVisible())
+            closeProgram();
+        m_run.reset();
+        QFile::remove(iniPath());
+    }
+
+    void firstRun_withoutSettings_defaultsEverywhere_andCloseWritesThemAll()
+    {
+        TForm1 *f = start();
+        QVERIFY(f);
+        Forms &forms = m_run->program->forms();
+        const QRect main = DefaultMainWindowBounds(workArea());
+        QCOMPARE(f->geometry(), QRect(main.topLeft(), main.size().expandedTo(f->minimumSize())));
+        QVERIFY(!f->isMaximized() && !f->isMinimized());
+        QCOMPARE(forms.Form_Slownik->geometry(), DefaultGlossaryBounds(workArea()));
+        QVERIFY(forms.Form_TESTY->cbxDzwieki->isChecked());
+        QCOMPARE(forms.Form_DOKUM->saveFolder, f->documentsFolder());
+        QVERIFY(f->showSaveAsHint());
+        QVERIFY(!QFileInfo::exists(iniPath()));
+
+        const QRect glossary = forms.Form_Slownik->geometry();
+        const QRect bounds = f->geometry();
+        const QString documents = f->documentsFolder();
+        closeProgram();
+        const IniFile ini = savedIni();
+        QCOMPARE(ini.readInteger("Okno", "Stan", -1), 0);
+        QCOMPARE(QRect(ini.readInteger("Okno", "OdLewej", -1), ini.readInteger("Okno", "OdGory", -1),
+                       ini.readInteger("Okno", "Szer", -1), ini.readInteger("Okno", "Wys", -1)),
+                 bounds);
+        QCOMPARE(QRect(ini.readInteger("Slownik", "OdLewej", -1), ini.readInteger("Slownik", "OdGory", -1),
+                       ini.readInteger("Slownik", "Szer", -1), ini.readInteger("Slownik", "Wys", -1)),
+                 glossary);
+        QCOMPARE(ini.readString("Dokumenty", "DokumDir", {}), documents);
+        QCOMPARE(ini.readString("Testy", "Dzwieki", {}), "1");
+        QCOMPARE(ini.readString("Info", "info1", {}), "1");
+    }
+
+    void settings_roundTrip_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("normal") << 0;
+        QTest::newRow("minimised") << 1;
+        QTest::newRow("maximised") << 2;
+    }
+    void settings_roundTrip()
+    {
+        QFETCH(int, state);
+        writeIni("; ręcznie dopisane\n[Okno]\nStan=0\nOdLewej=30\nOdGory=40\nSzer=820\nWys=510\n"
+                 "[Obce]\nklucz=zostaje\n");
+        TForm1 *f = start();
+        QVERIFY(f);
+        Forms &forms = m_run->program->forms();
+        QCOMPARE(f->geometry(), QRect(30, 40, 820, 510));
+        // What the user changes during the run.
+        f->setGeometry(50, 60, 830, 520);
+        forms.Form_DOKUM->saveFolder = "/srv/Pisma urzędowe/";
+        forms.Form_TESTY->cbxDzwieki->setChecked(false);
+        forms.Form_Slownik->setGeometry(70, 80, 350, 250);
+        f->setShowSaveAsHint(false);
+        if (state == 1)
+            f->showMinimized();
+        else if (state == 2)
+            f->showMaximized();
+        closeProgram();
+
+        const IniFile ini = savedIni();
+        QCOMPARE(ini.readInteger("Okno", "Stan", -1), state);
+        // Minimised or maximised, the file keeps the last normal bounds.
+        const QRect normal = state == 0 ? QRect(50, 60, 830, 520) : QRect(30, 40, 820, 510);
+        QCOMPARE(QRect(ini.readInteger("Okno", "OdLewej", -1), ini.readInteger("Okno", "OdGory", -1),
+                       ini.readInteger("Okno", "Szer", -1), ini.readInteger("Okno", "Wys", -1)),
+                 normal);
+        QCOMPARE(ini.lines().constFirst(), "; ręcznie dopisane");
+        QCOMPARE(ini.readString("Obce", "klucz", {}), "zostaje");
+
+        f = start();
+        QVERIFY(f);
+        Forms &again = m_run->program->forms();
+        QCOMPARE(f->isMinimized(), state == 1);
+        QCOMPARE(f->isMaximized(), state == 2);
+        QCOMPARE(state == 0 ? f->geometry() : f->normalGeometry(), normal);
+        QCOMPARE(again.Form_DOKUM->saveFolder, "/srv/Pisma urzędowe/");
+        QVERIFY(!again.Form_TESTY->cbxDzwieki->isChecked());
+        QCOMPARE(again.Form_Slownik->geometry(), QRect(70, 80, 350, 250));
+        QVERIFY(!f->showSaveAsHint());
+    }
+
+    void settings_oknoWithOnlyStan2_opensMaximisedOverItsOwnBounds_andKeepsTheFileSo()
+    {
+        writeIni("[Okno]\nStan=2\n[Testy]\nDzwieki=0\n");
+        TForm1 *f = start();
+        QVERIFY(f);
+        QVERIFY(f->isMaximized());
+        QCOMPARE(f->normalGeometry().size(), QSize(891, 700));
+        QVERIFY(!m_run->program->forms().Form_TESTY->cbxDzwieki->isChecked());
+        closeProgram();
+        const IniFile ini = savedIni();
+        QCOMPARE(ini.readInteger("Okno", "Stan", -1), 2);
+        QVERIFY(!ini.contains("Okno", "OdLewej"));
+        QVERIFY(!ini.contains("Okno", "Szer"));
+        QCOMPARE(ini.readString("Testy", "Dzwieki", {}), "0");
+    }
+
+    void settings_mainWindowOffEveryScreen_startsAtTheFirstRunPlace()
+    {
+        const QRect area = workArea();
+        writeIni(
+            QStringLiteral("[Okno]\nOdLewej=%1\nOdGory=20\nSzer=820\nWys=510\n").arg(area.right() + 3000).toUtf8());
+        TForm1 *f = start();
+        QVERIFY(f);
+        const QRect main = DefaultMainWindowBounds(area);
+        QCOMPARE(f->geometry(), QRect(main.topLeft(), main.size().expandedTo(f->minimumSize())));
+    }
+
+    void close_settingsCannotBeWritten_closesAllTheSame()
+    {
+        // A settings file that leads into a folder that is not there: no user, not even root, can write it.
+        QVERIFY(QFile::link(m_private->path() + "/brak/kolva.ini", iniPath()));
+        TForm1 *f = start();
+        QVERIFY(f);
+        m_run->fakes.messages.answers = {true};
+        QVERIFY(f->close());
+        QVERIFY(!f->isVisible());
+        QVERIFY(!f->IBDatabase1.isOpen());
+        QCOMPARE(m_run->fakes.messages.questions.size(), 1);
+        QVERIFY(m_run->fakes.messages.messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(iniPath()));
+        m_run.reset();
+        QFile::remove(iniPath());
+    }
+
+    void help_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("message"); // before the path
+        QTest::newRow("no help file") << false << true << "Brak pliku pomocy: '";
+        QTest::newRow("opened") << true << true << "";
+        QTest::newRow("shell cannot open it") << true << false << "Błąd otwaria pliku pomocy: '";
+    }
+    void help()
+    {
+        QFETCH(bool, file);
+        QFETCH(bool, opens);
+        QFETCH(QString, message);
+        const QString path = m_content->programFolder() + "kolva.chm";
+        if (file) {
+            QFile chm(path);
+            QVERIFY(chm.open(QIODevice::WriteOnly));
+        }
+        TForm1 *f = start();
+        QVERIFY(f);
+        m_run->fakes.shell.result = opens;
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QTest::keyClick(f, Qt::Key_F1);
+        QCOMPARE(m_run->fakes.shell.opened, file ? QStringList({path}) : QStringList());
+        QCOMPARE(m_run->fakes.messages.messages,
+                 message.isEmpty() ? QStringList() : QStringList({message + path + "'"}));
+    }
+
+    void help_aFolderNamedLikeTheHelpFile_isNoHelpFile()
+    {
+        const QString path = m_content->programFolder() + "kolva.chm";
+        QVERIFY(QDir().mkdir(path));
+        TForm1 *f = start();
+        QVERIFY(f);
+        f->aInstrukcja->trigger();
+        QDir().rmdir(path);
+        QVERIFY(m_run->fakes.shell.opened.isEmpty());
+        QCOMPARE(m_run->fakes.messages.messages, QStringList({"Brak pliku pomocy: '" + path + "'"}));
+    }
+
+    void shortcuts_reachTheMainWindowFromItsOtherWindows_butNotPastAModalOne()
+    {
+        TForm1 *f = start();
+        QVERIFY(f);
+        QStringList &messages = m_run->fakes.messages.messages;
+        const QString noHelp = "Brak pliku pomocy: '" + m_content->programFolder() + "kolva.chm'";
+
+        f->RunLinkCommand("OR4_PR_2_0");
+        QCOMPARE(f->presentationWindows().size(), 1);
+        TForm_Prezentacja *presentation = f->presentationWindows()[0];
+        presentation->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(presentation));
+        QTest::keyClick(presentation, Qt::Key_F1);
+        QCOMPARE(messages, QStringList({noHelp}));
+        QTest::keyClick(presentation, Qt::Key_Space);
+        QTRY_VERIFY(presentation->isMinimized());
+
+        TForm_Slownik *glossary = m_run->program->forms().Form_Slownik;
+        glossary->show();
+        glossary->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(glossary));
+        QTest::keyClick(glossary, Qt::Key_F1);
+        QCOMPARE(messages.size(), 2);
+
+        QDialog modal(f);
+        modal.setModal(true);
+        modal.show();
+        modal.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&modal));
+        QTest::keyClick(&modal, Qt::Key_F1);
+        QTest::keyClick(glossary, Qt::Key_F1);
+        QTest::keyClick(f, Qt::Key_F1);
+        QCOMPARE(messages.size(), 2);
+
+        modal.close();
+        glossary->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(glossary));
+        QTest::keyClick(glossary, Qt::Key_F1);
+        QCOMPARE(messages.size(), 3);
+        glossary->close();
+    }
+
+    void startup_noPasswordSet_asksNothing_menuOffersHaslo()
+    {
+        PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->reject(); });
+        TForm1 *f = start();
+        QVERIFY(f);
+        QCOMPARE(script.shown, 0);
+        QCOMPARE(visiblePasswordActions(f), QStringList({"aHaslo"}));
+        QVERIFY(f->aHaslo->isEnabled());
+    }
+
+    void startup_wrongThenRightPassword_startsWithChangeAndRemoveOffered()
+    {
+        QVERIFY(PasswordStore(storePath()).WriteRegistryValue("b", PasswordDigest("Tajne")));
+        QStringList seenWhileOpen;
+        PasswordDialogScript script([&seenWhileOpen, this](TForm_Haslo *dialog) {
+            QCOMPARE(dialog->dialogMode, "KONTROLA");
+            enter(dialog, {}, "tajne");
+            QVERIFY(dialog->isVisible());
+            seenWhileOpen = m_run->fakes.messages.messages;
+            enter(dialog, {}, "Tajne");
+        });
+        m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path());
+        QSignalSpy finished(m_run->form(), &TForm1::startupFinished);
+        QVERIFY(m_run->waitForStartup());
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(seenWhileOpen, QStringList({"Niepoprawne hasło."}));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        TForm1 *f = m_run->form();
+        QVERIFY(f->isVisible());
+        QCOMPARE(visiblePasswordActions(f), QStringList({"aZmienHaslo", "aUsunHaslo"}));
+        QCOMPARE(m_run->fakes.messages.messages, QStringList({"Niepoprawne hasło."}));
+        QVERIFY(m_run->fakes.messages.questions.isEmpty());
+    }
+
+    void startup_passwordRefused_closesWithoutTheExitQuestion()
+    {
+        QVERIFY(PasswordStore(storePath()).WriteRegistryValue("b", PasswordDigest("Tajne")));
+        PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->btnAnuluj->click(); });
+        m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path());
+        QSignalSpy finished(m_run->form(), &TForm1::startupFinished);
+        QVERIFY(m_run->waitForStartup());
+        QCOMPARE(script.shown, 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        TForm1 *f = m_run->form();
+        QVERIFY(!f->isVisible());
+        QVERIFY(m_run->fakes.messages.questions.isEmpty());
+        QVERIFY(m_run->fakes.messages.messages.isEmpty());
+        QVERIFY(!f->IBDatabase1.isOpen());
+        QVERIFY(!m_run->workingFiles().contains("sg.html"));
+        // Closed as after a Yes: the settings are written.
+        QCOMPARE(savedIni().readInteger("Okno", "Stan", -1), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void passwordActions_setChangeRemove()
+    {
+        TForm1 *f = start();
+        QVERIFY(f);
+        FakeMessages &fake = m_run->fakes.messages;
+        PasswordStore store(storePath());
+
+        {
+            PasswordDialogScript script([](TForm_Haslo *dialog) {
+                QVERIFY(dialog->Edit1->isHidden());
+                enter(dialog, {}, "Tajne");
+            });
+            f->aHaslo->trigger();
+            QCOMPARE(script.shown, 1);
+        }
+        QCOMPARE(fake.messages, QStringList({"Ustawiono nowe hasło."}));
+        const QString first = store.ReadRegistryValue("b", {});
+        QVERIFY(first.startsWith("$argon2id$"));
+        QVERIFY(PasswordMatches("Tajne", first));
+        QCOMPARE(visiblePasswordActions(f), QStringList({"aZmienHaslo", "aUsunHaslo"}));
+
+        // Cancelling a change keeps everything.
+        fake.messages.clear();
+        {
+            PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->reject(); });
+            f->aZmienHaslo->trigger();
+            QCOMPARE(script.shown, 1);
+        }
+        QVERIFY(fake.messages.isEmpty());
+        QCOMPARE(store.ReadRegistryValue("b", {}), first);
+
+        // A wrong old password, in another case, keeps the dialog; then the same password again.
+        {
+            PasswordDialogScript script([&fake](TForm_Haslo *dialog) {
+                QVERIFY(!dialog->Edit1->isHidden());
+                enter(dialog, "tajne", "Tajne");
+                QVERIFY(dialog->isVisible());
+                QCOMPARE(fake.messages, QStringList({"Niepoprawne stare hasło."}));
+                enter(dialog, "Tajne", "Tajne");
+            });
+            f->aZmienHaslo->trigger();
+        }
+        QCOMPARE(fake.messages, QStringList({"Niepoprawne stare hasło.", "Zmieniono hasło."}));
+        const QString second = store.ReadRegistryValue("b", {});
+        QVERIFY(second != first);
+        QVERIFY(PasswordMatches("Tajne", second));
+        QVERIFY(!PasswordMatches("tajne", second));
+
+        // Removing asks first; No shows no dialog and keeps the password.
+        fake.messages.clear();
+        fake.answers = {false};
+        {
+            PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->reject(); });
+            f->aUsunHaslo->trigger();
+            QCOMPARE(script.shown, 0);
+        }
+        QCOMPARE(fake.questions, QStringList({"Usunięcie hasła|Na pewno usunąć hasło dostępu do programu?\n"
+                                              "(Wymaga podania hasła)"}));
+        QCOMPARE(store.ReadRegistryValue("b", {}), second);
+        QVERIFY(fake.messages.isEmpty());
+
+        fake.answers = {true};
+        {
+            PasswordDialogScript script([&fake](TForm_Haslo *dialog) {
+                QCOMPARE(dialog->dialogMode, "KONTROLA");
+                enter(dialog, {}, "TAJNE");
+                QCOMPARE(fake.messages, QStringList({"Niepoprawne hasło."}));
+                enter(dialog, {}, "Tajne");
+            });
+            f->aUsunHaslo->trigger();
+            QCOMPARE(script.shown, 1);
+        }
+        QCOMPARE(fake.messages, QStringList({"Niepoprawne hasło.", "Usunięto hasło."}));
+        QCOMPARE(store.ReadRegistryValue("b", "brak"), QString());
+        QCOMPARE(visiblePasswordActions(f), QStringList({"aHaslo"}));
+    }
+
+    void passwordActions_storeCannotBeWritten_saysSo_andTheMenuStays()
+    {
+        TForm1 *f = start();
+        QVERIFY(f);
+        QFile plain(m_private->path() + "/plik");
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        m_run->context.config.passwordStore = plain.fileName() + "/KOLVA10.ini";
+        {
+            PasswordDialogScript script([](TForm_Haslo *dialog) { enter(dialog, {}, "Tajne"); });
+            f->aHaslo->trigger();
+            QCOMPARE(script.shown, 1);
+        }
+        QCOMPARE(m_run->fakes.messages.messages, QStringList({"Nie udało się zapisać hasła."}));
+        QCOMPARE(visiblePasswordActions(f), QStringList({"aHaslo"}));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "mainwindow_test.moc"
