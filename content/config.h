@@ -18,7 +18,7 @@ struct Config
     QStringList publisherTexts; // company name, line of business, three register lines
     QStringList publisherLinks; // four web addresses
     QString publisherEmail;
-    QString codecInstaller = QStringLiteral("wmv9VCMsetup.exe");
+    QString codecInstaller = QStringLiteral("wmv9VCMsetup.exe"); // a file name beside the program
 
     // Pause with the splash screen on top during start-up. Only the environment (KOLVA_STARTUP_PAUSE_MS) changes it:
     // tests and benchmarks shorten it.
