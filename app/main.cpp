@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "Unit_player.h"
 #include "application.h"
 #include "appcontext.h"
 #include "desktopseams.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     // The web engine reports its set-up at every start; the environment can still ask for it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     kolva::registerContentScheme();
+    kolva::SelectMediaBackend();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     kolva::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOLVA"));

@@ -18,7 +18,7 @@ struct Config
     QStringList publisherTexts; // company name, line of business, three register lines
     QStringList publisherLinks; // four web addresses
     QString publisherEmail;
-    QString codecInstaller = QStringLiteral("wmv9VCMsetup.exe");
+    QString codecInstaller = QStringLiteral("wmv9VCMsetup.exe"); // a file name beside the program
 
     // The machine-wide file that keeps the access password's digest: "Password/Store" in kolva.conf, by default the
     // system-wide configuration folder. Deliberately not taken from the environment, where any user could point it

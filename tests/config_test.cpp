@@ -62,7 +62,8 @@ private slots:
         QTemporaryDir dir;
         QFile file(dir.filePath(QStringLiteral("kolva.conf")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Database]\nLocation=inne/BAZA.FDB\nPassword=z-pliku\n[Publisher]\nEmail=biuro@example.pl\n");
+        file.write("[Database]\nLocation=inne/BAZA.FDB\nPassword=z-pliku\n[Publisher]\nEmail=biuro@example.pl\n"
+                   "[Film]\nCodecInstaller=instaluj-kodeki.sh\n");
         file.close();
         const QString folder = dir.path() + QLatin1Char('/');
 
@@ -70,6 +71,7 @@ private slots:
         QCOMPARE(config.databaseLocation, QStringLiteral("inne/BAZA.FDB"));
         QCOMPARE(config.databasePassword, QStringLiteral("z-pliku"));
         QCOMPARE(config.publisherEmail, QStringLiteral("biuro@example.pl"));
+        QCOMPARE(config.codecInstaller, QStringLiteral("instaluj-kodeki.sh"));
 
         qputenv("KOLVA_DB_LOCATION", "serwer:/srv/kolva.fdb");
         qputenv("KOLVA_DB_PASSWORD", "ze-srodowiska");

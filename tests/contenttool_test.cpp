@@ -101,6 +101,20 @@ private slots:
         QCOMPARE(avi.mid(movi + offset + 8, 2), QByteArray("\xFF\xD8"));
     }
 
+    void writeFilm_zeroSeconds_writesAFilmWithoutFrames()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("film/pusty.avi");
+        writeFilm(path, 160, 120, 0, 10, {});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray avi = file.readAll();
+        QCOMPARE(qFromLittleEndian<quint32>(avi.constData() + 4), quint32(avi.size() - 8));
+        QCOMPARE(avi.count("00dc"), 0);
+        const qsizetype idx = avi.lastIndexOf("idx1");
+        QCOMPARE(qFromLittleEndian<quint32>(avi.constData() + idx + 4), quint32(0));
+    }
+
     void thumbnails_areWindowsBitmaps()
     {
         QVERIFY(cardThumbnail("Slajd").startsWith("BM"));

@@ -9,6 +9,8 @@ packages=(
     # Qt 6
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
     libqt6sql6-ibase libqt6svg6 qt6-image-formats-plugins
+    # films: Qt Multimedia with its FFmpeg backend (the plug-in and the FFmpeg libraries come with these)
+    libqt6multimedia6 libqt6multimediawidgets6
     # Firebird 3, embedded engine and client
     libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
     # crypto

@@ -125,7 +125,8 @@ QByteArray cardThumbnail(const QString &title)
 
 void writeFilm(const QString &path, int width, int height, int seconds, int fps, const QStringList &captions)
 {
-    const int frames = qMax(1, seconds * fps);
+    // No seconds make a film without frames: a film of length 0.
+    const int frames = qMax(0, seconds * fps);
     QVector<QByteArray> jpegs;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(qMax(12, height / 14));

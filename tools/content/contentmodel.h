@@ -90,7 +90,7 @@ void writeDatabase(const ContentModel &model, const QString &path);
 QByteArray pictureThumbnail(const QString &pngPath);
 QByteArray cardThumbnail(const QString &title);
 
-// Writes a short MJPEG AVI film with the given captions shown one after another.
+// Writes a short MJPEG AVI film with the given captions shown one after another; 0 seconds give no frames.
 void writeFilm(const QString &path, int width, int height, int seconds, int fps, const QStringList &captions);
 
 // The whole build: record files, pictures, files, film and database from a source folder into
