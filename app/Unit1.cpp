@@ -920,6 +920,8 @@ void TForm1::OpenPresentation(const QString &table, int topicId, int slideId, bo
         if (window->presentationKey != key)
             continue;
         window->showNormal();
+        window->raise();
+        window->activateWindow();
         FbQuery *slides = window->Frame_Prezent1->sqlPrezentacja;
         if (slideId != 0)
             slides->locate(QStringLiteral("ID"), slideId);

@@ -573,6 +573,14 @@ const QVariant &FbQuery::valueAt(int index) const
     return m_rows[m_current][index];
 }
 
+const QVariant &FbQuery::rowValue(int row, int index) const
+{
+    static const QVariant null;
+    if (row < 0 || row >= m_rows.size() || index < 0 || index >= m_columns.size())
+        return null;
+    return m_rows[row][index];
+}
+
 bool FbQuery::isNull(const QString &field) const
 {
     return cell(field).isNull();

@@ -108,6 +108,8 @@ public:
     QVariant value(const QString &field) const;
     // The current row's value in column index (from fieldIndex); a null QVariant when there is no row.
     const QVariant &valueAt(int index) const;
+    // Any row's value without moving to it (row 0-based); a null QVariant outside the result.
+    const QVariant &rowValue(int row, int index) const;
     int asInteger(const QString &field) const;
     QString asString(const QString &field) const;
     QByteArray asBytes(const QString &field) const;

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace kolva;
@@ -92,6 +93,23 @@ private slots:
         QCOMPARE(q->asInteger("ID"), 11);
         QVERIFY(!q->locate("ID", 12345));
         QCOMPARE(q->asInteger("ID"), 11);
+    }
+
+    void rowValue_readsAnyRowWithoutMoving()
+    {
+        std::unique_ptr<FbQuery> q(queries::sqlPrezentacja(&m_db, nullptr));
+        queries::setSlides(q.get(), QStringLiteral("PRAKTYK"), 2);
+        q->open();
+        QSignalSpy scrolled(q.get(), &FbQuery::afterScroll);
+        const int id = q->fieldIndex("ID");
+        QCOMPARE(q->rowValue(1, id).toInt(), 11);
+        QCOMPARE(q->rowValue(0, id).toInt(), 10);
+        QVERIFY(q->rowValue(1, q->fieldIndex("MINIATURA")).toByteArray().startsWith("BM"));
+        QVERIFY(q->rowValue(2, id).isNull());
+        QVERIFY(q->rowValue(-1, id).isNull());
+        QVERIFY(q->rowValue(0, -1).isNull());
+        QCOMPARE(q->recNo(), 1);
+        QCOMPARE(scrolled.size(), 0);
     }
 
     void slideRange_topicWithoutSlides_readsZero()

@@ -113,6 +113,34 @@ private slots:
         QCOMPARE(comboItems(f->cbOtwarteOkna), QStringList({"Oświetlenie stanowiska  [3]", "Przerwy w pracy  [4]"}));
     }
 
+    void openPresentation_linksDifferingInTheSlide_openTwoWindows_eachComesBackAtItsSlide()
+    {
+        TForm1 *f = form();
+        f->RunLinkCommand("OR2_PR_2_10");
+        f->RunLinkCommand("OR2_PR_2_11");
+        QCOMPARE(f->presentationWindows().size(), 2);
+        TForm_Prezentacja *atFirst = f->presentationWindows()[0];
+        TForm_Prezentacja *atSecond = f->presentationWindows()[1];
+        QCOMPARE(atFirst->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
+        QCOMPARE(atSecond->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 11);
+        QCOMPARE(atSecond->DBCtrlGrid1->columns(), 2);
+        QVERIFY(atSecond->btnPrzewinWLewo2->isEnabled());
+        QVERIFY(!atSecond->btnPrzewinWPrawo2->isEnabled());
+
+        atSecond->btnPrzewinWLewo2->click();
+        QCOMPARE(atSecond->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
+        atSecond->aMinimalizuj->trigger();
+        QVERIFY(atSecond->isMinimized());
+        f->RunLinkCommand("OR2_PR_2_11");
+        QCOMPARE(f->presentationWindows().size(), 2);
+        QVERIFY(!atSecond->isMinimized());
+        QCOMPARE(atSecond->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 11);
+        QVERIFY(!atSecond->btnPrzewinWPrawo2->isEnabled());
+        QCOMPARE(atSecond->DBCtrlGrid1->currentPosition(), 1);
+        QCOMPARE(atFirst->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
+        QVERIFY(m_run->fakes.messages.messages.isEmpty());
+    }
+
     void openPresentation_onATableWithoutSlides_reportsAndLeavesNoWindow()
     {
         form()->RunLinkCommand("OR2_DO_1_0");
@@ -219,6 +247,11 @@ private slots:
         QTest::newRow("small work area") << QRect(0, 0, 700, 500) << QRect(0, 0, 700, 600) << QRect(50, 24, 650, 550);
         QTest::newRow("kept below the top")
             << QRect(0, -30, 300, 500) << QRect(0, 0, 1920, 1080) << QRect(300, 20, 820, 712);
+        // A desktop panel 200 wide on the left and 30 high at the top: the work area does not begin at 0, 0.
+        QTest::newRow("work area with a left edge")
+            << QRect(1000, 40, 600, 500) << QRect(200, 30, 1720, 1050) << QRect(1100, 64, 820, 712);
+        QTest::newRow("work area with a top edge")
+            << QRect(200, 0, 600, 500) << QRect(200, 30, 1720, 1050) << QRect(800, 50, 820, 712);
     }
     void placePresentationWindow()
     {

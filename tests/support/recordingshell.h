@@ -30,7 +30,7 @@ public:
     void RunLinkCommand(const QString &command) override { commands.append(command); }
     void RemovePresentation(int number) override { removed.append(number); }
     void SelectActiveInWindowList() override {}
-    void StopFocusTimers() override {}
+    void StopFocusTimers() override { ++focusTimerStops; }
     QRect mainWindowGeometry() const override { return QRect(10, 10, 600, 500); }
     bool showSaveAsHint() const override { return saveAsHint; }
     void setShowSaveAsHint(bool on) override { saveAsHint = on; }
@@ -38,6 +38,7 @@ public:
     bool saveAsHint = true;
 
     QVector<int> removed;
+    int focusTimerStops = 0;
 
 private:
     QString m_programFolder;

@@ -1,0 +1,184 @@
+// kolva-bench-windows: the memory of the whole program (the web engine's helper processes included) with many
+// presentation windows open at once, each opened by a link command as a click in a slide does.
+//   kolva-bench-windows <program folder> [windows] [OR2|OR4]
+#include "Unit1.h"
+#include "Unit_prezent.h"
+#include "Unit_prezentacja.h"
+#include "fbdatabase.h"
+#include "pagebrowser.h"
+#include "programrun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace kolva;
+
+namespace {
+
+// This process and all its descendants, found through the parent of every process: the web engine starts its
+// helpers from threads other than the main one, so the main thread's list of children misses them.
+QVector<qint64> processTree()
+{
+    QHash<qint64, QVector<qint64>> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks and brackets, so read after the last ')'.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            children[fields[1].toLongLong()].append(pid);
+    }
+    QVector<qint64> tree{QCoreApplication::applicationPid()};
+    for (int i = 0; i < tree.size(); ++i)
+        tree += children.value(tree[i]);
+    return tree;
+}
+
+// A "Name: value kB" line of a /proc file, in kB; 0 when the process has gone.
+long procValue(qint64 pid, const char *file, const QByteArray &name)
+{
+    QFile status(QStringLiteral("/proc/%1/%2").arg(pid).arg(QString::fromLatin1(file)));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+struct Memory
+{
+    int processes = 0;
+    double rssMb = 0; // resident sets added up: shared pages counted once per process
+    double pssMb = 0; // proportional sets: shared pages divided among the processes that share them
+};
+
+Memory measure()
+{
+    Memory memory;
+    for (qint64 pid : processTree()) {
+        const long rss = procValue(pid, "status", "VmRSS:");
+        if (rss == 0)
+            continue;
+        ++memory.processes;
+        memory.rssMb += rss / 1024.0;
+        memory.pssMb += procValue(pid, "smaps_rollup", "Pss:") / 1024.0;
+    }
+    return memory;
+}
+
+void settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+void print(const char *what, const Memory &memory)
+{
+    std::printf("%-32s %3d processes  RSS %7.1f MB  PSS %7.1f MB\n", what, memory.processes, memory.rssMb,
+                memory.pssMb);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: kolva-bench-windows <program folder> [windows] [OR2|OR4]\n");
+        return 2;
+    }
+    const QString folder = QDir(args[1]).absolutePath() + QLatin1Char('/');
+    const int wanted = args.size() > 2 ? args[2].toInt() : 10;
+    const QString kind = args.size() > 3 ? args[3] : QStringLiteral("OR2");
+    installContentScheme(QWebEngineProfile::defaultProfile(), folder + QStringLiteral("dane"));
+    QTemporaryDir privateFolder;
+    ::chmod(QFile::encodeName(privateFolder.path()).constData(), 0700);
+
+    testing::Run run(folder, privateFolder.path());
+    if (!run.waitForStartup()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    TForm1 *form = run.form();
+    settle(2000);
+    const Memory started = measure();
+
+    // Presentations with slides, as many as windows are wanted; the same one again at another slide when the
+    // content has fewer, so that every command is distinct and opens a window of its own.
+    QStringList commands;
+    for (const QString &module : {QStringLiteral("PRAKTYK"), QStringLiteral("RADY")}) {
+        FbQuery slides(form->database(), QStringLiteral("bench"));
+        slides.addSql(QStringLiteral("select ID, MASTERID from ") + module +
+                      QStringLiteral("2 order by MASTERID, KOLEJ"));
+        slides.open();
+        const QString code = module == QLatin1String("PRAKTYK") ? QStringLiteral("PR") : QStringLiteral("WR");
+        QSet<int> seen;
+        for (slides.first(); !slides.eof(); slides.next()) {
+            const int topic = slides.asInteger(QStringLiteral("MASTERID"));
+            const int slide = seen.contains(topic) ? slides.asInteger(QStringLiteral("ID")) : 0;
+            seen.insert(topic);
+            commands.append(QStringLiteral("%1_%2_%3_%4").arg(kind, code).arg(topic).arg(slide));
+        }
+    }
+    std::stable_sort(commands.begin(), commands.end(), [](const QString &a, const QString &b) {
+        return a.endsWith(QLatin1String("_0")) > b.endsWith(QLatin1String("_0")); // whole presentations first
+    });
+    commands = commands.mid(0, wanted);
+
+    std::printf("%s, %lld windows (%s)\n", qPrintable(folder), qlonglong(commands.size()), qPrintable(kind));
+    print("after start-up", started);
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString &command : std::as_const(commands)) {
+        const int before = form->presentationWindows().size();
+        form->RunLinkCommand(command);
+        if (form->presentationWindows().size() != before + 1) {
+            std::fprintf(stderr, "%s opened no window: %s\n", qPrintable(command),
+                         qPrintable(run.fakes.messages.messages.join(QLatin1Char('|'))));
+            return 1;
+        }
+        TFrame_Prezent *frame = form->presentationWindows().last()->Frame_Prezent1;
+        if (frame->slideType.isEmpty() || frame->slideType == QLatin1String("HTML")) {
+            QSignalSpy loaded(frame->WB, &QWebEngineView::loadFinished);
+            loaded.wait(15000);
+        }
+    }
+    const double openMs = clock.elapsed();
+    settle(2000);
+    const Memory opened = measure();
+    print(qPrintable(QStringLiteral("with %1 windows open").arg(commands.size())), opened);
+    if (!commands.isEmpty()) {
+        std::printf("per window: RSS %.1f MB, PSS %.1f MB; opening took %.0f ms in all\n",
+                    (opened.rssMb - started.rssMb) / commands.size(), (opened.pssMb - started.pssMb) / commands.size(),
+                    openMs);
+    }
+
+    form->CloseAllPresentations();
+    settle(2000);
+    print("after closing them all", measure());
+    run.fakes.messages.answers = {true};
+    form->close();
+    return 0;
+}
