@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
@@ -932,6 +933,14 @@ void TForm1::OpenPresentation(const QString &table, int topicId, int slideId, bo
     auto window = std::make_unique<TForm_Prezentacja>(m_context, this);
     window->presentationNumber = ++presentationCounter;
     window->presentationKey = key;
+    // Paging here moves the active module's tree too while the search window is shown, as paging in the module does.
+    if (m_forms && m_forms->Form_Szukaj) {
+        QPointer<TForm_Szukaj> search = m_forms->Form_Szukaj;
+        window->Frame_Prezent1->trackSlide = [search](int presentationId, int slideNumber) {
+            if (search && search->isVisible())
+                search->TrackSlide(presentationId, slideNumber);
+        };
+    }
     window->OpenInWindow(table, topicId, slideId, withStrip); // a window that cannot show its slides goes again
     m_presentationWindows.append(window.release());
     RebuildWindowList();

@@ -1,5 +1,6 @@
 #include "Unit_prakt.h"
 #include "Unit_prezent.h"
+#include "Unit_prezentacja.h"
 #include "Unit_rady.h"
 #include "Unit_szukaj.h"
 #include "fbdatabase.h"
@@ -298,6 +299,16 @@ private slots:
         QVERIFY(search->aSzukaj->isEnabled());
         search->aSzukaj->trigger();
         QCOMPARE(paths(definitions->TreeView1).size(), 3);
+
+        // Paging in a presentation window moves the module's tree as paging in the module does.
+        f->RunLinkCommand("OR4_PR_2_0");
+        QCOMPARE(f->presentationWindows().size(), 1);
+        TFrame_Prezent *frame = f->presentationWindows().first()->Frame_Prezent1;
+        frame->aDalej->trigger();
+        QCOMPARE(definitions->TreeView1->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        frame->aDalej->trigger();
+        QCOMPARE(definitions->TreeView1->currentItem(), find(definitions->TreeView1, "Oświetlenie", "Slajd 3"));
+        f->CloseAllPresentations();
 
         // A tab without search hides the window and keeps it open; coming back shows the same text and result.
         f->aDokumenty->trigger();
