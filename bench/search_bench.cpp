@@ -51,12 +51,13 @@ int main(int argc, char *argv[])
     int slides = 0, hits = 0, found = 0;
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
-        // Reading alone: every HTML slide of the module in one query.
+        // Reading alone, as the search reads: every HTML slide of the module in one query, one row at a time.
         timer.start();
         module.sqlSzukaj->close();
-        module.sqlSzukaj->open();
+        module.sqlSzukaj->forEachRow([](const QVector<QVariant> &) {});
         reads.append(timer.nsecsElapsed() / 1e6);
-        // Matching alone, over the texts already read.
+        module.sqlSzukaj->open();
+        // Matching alone, over the texts held in memory.
         const QString lower = phrase.toLower();
         const int text = module.sqlSzukaj->fieldIndex(QStringLiteral("TRESC"));
         timer.start();

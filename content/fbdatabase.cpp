@@ -441,7 +441,10 @@ void FbQuery::open()
                 break;
             }
         }
-        m_rows.append(std::move(row));
+        if (m_visit)
+            (*m_visit)(row);
+        else
+            m_rows.append(std::move(row));
     }
     if (fetchResult != 100) {
         const QString error = statusText(status);
@@ -456,6 +459,20 @@ void FbQuery::open()
     m_bof = true;
     m_eof = m_rows.isEmpty();
     emit afterScroll();
+}
+
+void FbQuery::forEachRow(const std::function<void(const QVector<QVariant> &row)> &visit)
+{
+    m_visit = &visit;
+    try {
+        open();
+    } catch (...) {
+        m_visit = nullptr;
+        close();
+        throw;
+    }
+    m_visit = nullptr;
+    close();
 }
 
 void FbQuery::checkFieldDefs(const QVector<FieldType> &types, const QVector<int> &sizes)

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace kolva {
@@ -87,6 +88,9 @@ public:
     void setParam(const QString &name, int value);
 
     void open(); // throws DbError naming this query
+    // Runs the query and hands each row to visit as it is fetched, keeping none: many large rows read once cost the
+    // memory of one. The query is closed afterwards. Throws DbError as open() does.
+    void forEachRow(const std::function<void(const QVector<QVariant> &row)> &visit);
     void close();
     bool isOpen() const { return m_open; }
 
@@ -131,6 +135,7 @@ private:
     std::unique_ptr<Statement> m_statement;
     QStringList m_columns;
     QVector<QVector<QVariant>> m_rows;
+    const std::function<void(const QVector<QVariant> &)> *m_visit = nullptr;
     int m_current = -1;
     bool m_open = false;
     bool m_eof = true;

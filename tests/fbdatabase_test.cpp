@@ -112,6 +112,29 @@ private slots:
         QCOMPARE(scrolled.size(), 0);
     }
 
+    void forEachRow_handsOverTheRowsInOrder_andKeepsNone()
+    {
+        std::unique_ptr<FbQuery> q(queries::sqlSzukaj(&m_db, QStringLiteral("PRAKTYK"), nullptr));
+        q->open();
+        QVector<QVector<QVariant>> kept;
+        for (q->first(); !q->eof(); q->next()) {
+            QVector<QVariant> row;
+            for (int i = 0; i < q->columnNames().size(); ++i)
+                row.append(q->valueAt(i));
+            kept.append(row);
+        }
+        QVERIFY(kept.size() >= 2);
+        q->close();
+        QVector<QVector<QVariant>> visited;
+        q->forEachRow([&](const QVector<QVariant> &row) {
+            QCOMPARE(q->recordCount(), 0);
+            visited.append(row);
+        });
+        QCOMPARE(visited, kept);
+        QVERIFY(!q->isOpen());
+        QCOMPARE(q->recordCount(), 0);
+    }
+
     void slideRange_topicWithoutSlides_readsZero()
     {
         std::unique_ptr<FbQuery> q(queries::sqlQuery1(&m_db, nullptr));

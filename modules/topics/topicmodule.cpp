@@ -160,29 +160,31 @@ void TopicModule::Search(const QString &text)
                 presentations.insert(node->data(0, IdRole).toInt(), node);
         }
 
+        // Every HTML slide of the module in one query, matched as it arrives: the texts are not kept.
         sqlSzukaj->close();
-        sqlSzukaj->open();
-        const int id = sqlSzukaj->fieldIndex(QStringLiteral("ID"));
-        const int master = sqlSzukaj->fieldIndex(QStringLiteral("MASTERID"));
-        const int text = sqlSzukaj->fieldIndex(QStringLiteral("TRESC"));
-        const int order = sqlSzukaj->fieldIndex(QStringLiteral("KOLEJ"));
+        int id = -1, master = -1, html = -1, order = -1;
         static const QIcon foundIcon = nodeIcon(FoundSlideNode);
-        for (sqlSzukaj->first(); !sqlSzukaj->eof(); sqlSzukaj->next()) {
-            if (!SlideContains(sqlSzukaj->valueAt(text).toString(), phrase))
-                continue;
-            const int masterId = sqlSzukaj->valueAt(master).toInt();
+        sqlSzukaj->forEachRow([&](const QVector<QVariant> &row) {
+            if (html < 0) {
+                id = sqlSzukaj->fieldIndex(QStringLiteral("ID"));
+                master = sqlSzukaj->fieldIndex(QStringLiteral("MASTERID"));
+                html = sqlSzukaj->fieldIndex(QStringLiteral("TRESC"));
+                order = sqlSzukaj->fieldIndex(QStringLiteral("KOLEJ"));
+            }
+            if (!SlideContains(row.at(html).toString(), phrase))
+                return;
+            const int masterId = row.at(master).toInt();
             QTreeWidgetItem *presentation = presentations.value(masterId);
             if (!presentation)
-                continue;
-            auto *found = new QTreeWidgetItem(
-                QStringList(QStringLiteral("Slajd ") + QString::number(sqlSzukaj->valueAt(order).toInt())));
+                return;
+            auto *found =
+                new QTreeWidgetItem(QStringList(QStringLiteral("Slajd ") + QString::number(row.at(order).toInt())));
             found->setIcon(0, foundIcon);
             found->setData(0, KindRole, FoundSlideNode);
             found->setData(0, IdRole, masterId);
-            found->setData(0, DataRole, sqlSzukaj->valueAt(id).toInt());
+            found->setData(0, DataRole, row.at(id).toInt());
             presentation->addChild(found);
-        }
-        sqlSzukaj->close();
+        });
 
         // From the last node up: a group whose members all went is empty by the time it is reached.
         const QList<QTreeWidgetItem *> pruned = allNodes(TreeView1);
