@@ -6,6 +6,7 @@
 #include "pagebrowser.h"
 #include "windowenvironment.h"
 #include "moduleform.h"
+#include "benchstats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,16 +21,8 @@
 #include <cstdio>
 
 using namespace kolva;
-
-namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
+using kolva::bench::maximum;
+using kolva::bench::median;
 
 int main(int argc, char *argv[])
 {

@@ -6,6 +6,7 @@
 #include "documentpreview.h"
 #include "panelhost.h"
 #include "windowenvironment.h"
+#include "benchstats.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,19 +24,10 @@
 #include <malloc.h>
 
 using namespace kolva;
+using kolva::bench::maximum;
+using kolva::bench::median;
 
 namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-double maximum(const QVector<double> &values)
-{
-    return values.isEmpty() ? 0 : *std::max_element(values.begin(), values.end());
-}
 
 // What the process holds once freed memory has gone back to the system.
 long residentKb()
@@ -64,9 +56,9 @@ void writePage(const QString &path, int seed)
         painter.setPen(QPen(QColor(60, 60, 60), 3));
         painter.drawLine(200, y + 20, 2280, y + 20);
         painter.setPen(QColor(20, 40, 140));
-        painter.drawText(220, y, QStringLiteral("Pozycja %1: stanowisko pracy biurowej, ocena ryzyka zawodowego %2")
-                                     .arg(y / 90)
-                                     .arg(seed));
+        painter.drawText(
+            220, y,
+            QStringLiteral("Pozycja %1: stanowisko pracy biurowej, ocena ryzyka zawodowego %2").arg(y / 90).arg(seed));
     }
     painter.drawRect(150, 150, 2180, 3208);
     painter.end();
@@ -141,12 +133,11 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     const long after = residentKb();
 
-    std::printf("A4 page 2480 x 3508, viewport %d x %d, %d runs\n", preview->Panel3->width(),
-                preview->Panel3->height(), runs);
+    std::printf("A4 page 2480 x 3508, viewport %d x %d, %d runs\n", preview->Panel3->width(), preview->Panel3->height(),
+                runs);
     std::printf("open preview (decode, fit, draw): median %.1f ms, max %.1f ms\n", median(opens), maximum(opens));
     std::printf("zoom step (stretched):            median %.2f ms, max %.2f ms\n", median(steps), maximum(steps));
-    std::printf("full-quality redraw:              median %.1f ms, max %.1f ms\n", median(redraws),
-                maximum(redraws));
+    std::printf("full-quality redraw:              median %.1f ms, max %.1f ms\n", median(redraws), maximum(redraws));
     std::printf("resident memory: %ld MB before, %ld MB after the first preview, %ld MB after %d previews "
                 "(one decoded page is %.1f MB)\n",
                 before / 1024, afterFirst / 1024, after / 1024, runs, 2480.0 * 3508 * 4 / 1048576);

@@ -7,6 +7,7 @@
 #include "panelhost.h"
 #include "topicmodule.h"
 #include "windowenvironment.h"
+#include "benchstats.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,16 +19,8 @@
 #include <cstdio>
 
 using namespace kolva;
-
-namespace {
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
-} // namespace
+using kolva::bench::maximum;
+using kolva::bench::median;
 
 int main(int argc, char *argv[])
 {

@@ -3,10 +3,12 @@
 #include "documentpreview.h"
 #include "fbdatabase.h"
 #include "fixture.h"
+#include "records.h"
 #include "pagebrowser.h"
 #include "pagecontrol.h"
 #include "panelhost.h"
 #include "programrun.h"
+#include "testmain.h"
 #include "windowenvironment.h"
 
 #include <QAction>
@@ -35,39 +37,20 @@ using namespace kolva::testing;
 
 namespace {
 
-QString group(int id, int parent, const char *type, int order, const char *name)
-{
-    return QString("@node\nid: %1\nparent: %2\ntype: %3\norder: %4\nname: %5\n\n")
-        .arg(id)
-        .arg(parent)
-        .arg(QString::fromUtf8(type))
-        .arg(order)
-        .arg(QString::fromUtf8(name));
-}
-
-QString document(int id, int groupId, int order, const char *name, const char *file, const char *preview,
-                 const char *link)
-{
-    return QString("@document\nid: %1\ngroup: %2\norder: %3\nname: %4\nfile: %5\npreview: %6\nlink: %7\n\n")
-        .arg(id)
-        .arg(groupId)
-        .arg(order)
-        .arg(QString::fromUtf8(name), QString::fromUtf8(file), QString::fromUtf8(preview), QString::fromUtf8(link));
-}
-
 // Groups: "Formularze" (documents, first by order) and "Dokumentacja" (sub-groups, and one document of its own).
 // Document 11 shares its number with the group "Szkolenia", which comes later in the tree.
 QMap<QString, QString> content()
 {
     QMap<QString, QString> sources = smallContent();
-    sources["dokum.rec"] =
-        group(1, 0, "G", 2, "Dokumentacja") + group(11, 1, "D", 2, "Szkolenia") + group(12, 1, "D", 1, "Ocena ryzyka") +
-        group(2, 0, "D", 1, "Formularze") + document(5, 1, 1, "Dokument w grupie G", "a.txt", "brak.png", "") +
-        document(21, 2, 2, "Plakat", "plakat.png", "plakat_p.png", "SL_4") +
-        document(22, 2, 1, "Arkusz", "arkusz.xls", "arkusz.PNG", "") +
-        document(23, 2, 3, "Bez podglądu", "x.doc", "", "") + document(11, 2, 4, "Dokument jedenasty", "", "", "") +
-        document(25, 2, 5, "Portret", "portret.png", "portret_p.png", "") +
-        document(31, 12, 1, "Karta oceny", "karta.rtf", "karta.png", "OR0_PR_3_0");
+    sources["dokum.rec"] = nodeRecord(1, 0, "G", 2, "Dokumentacja") + nodeRecord(11, 1, "D", 2, "Szkolenia") +
+                           nodeRecord(12, 1, "D", 1, "Ocena ryzyka") + nodeRecord(2, 0, "D", 1, "Formularze") +
+                           documentRecord(5, 1, 1, "Dokument w grupie G", "a.txt", "brak.png", "") +
+                           documentRecord(21, 2, 2, "Plakat", "plakat.png", "plakat_p.png", "SL_4") +
+                           documentRecord(22, 2, 1, "Arkusz", "arkusz.xls", "arkusz.PNG", "") +
+                           documentRecord(23, 2, 3, "Bez podglądu", "x.doc", "", "") +
+                           documentRecord(11, 2, 4, "Dokument jedenasty", "", "", "") +
+                           documentRecord(25, 2, 5, "Portret", "portret.png", "portret_p.png", "") +
+                           documentRecord(31, 12, 1, "Karta oceny", "karta.rtf", "karta.png", "OR0_PR_3_0");
     return sources;
 }
 
@@ -719,16 +702,9 @@ int main(int argc, char **argv)
 {
     registerContentScheme();
     QApplication app(argc, argv);
-    int status = 0;
-    {
-        DokumTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        DocumentLinkTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    return status;
+    DokumTest module;
+    DocumentLinkTest program;
+    return runTestObjects(argc, argv, {&module, &program});
 }
 
 #include "dokum_test.moc"

@@ -5,11 +5,13 @@
 #include "Unit_szukaj.h"
 #include "fbdatabase.h"
 #include "fixture.h"
+#include "records.h"
 #include "pagebrowser.h"
 #include "pagecontrol.h"
 #include "pagescript.h"
 #include "panelhost.h"
 #include "programrun.h"
+#include "testmain.h"
 #include "windowenvironment.h"
 
 #include <QAction>
@@ -30,36 +32,19 @@ using namespace kolva::testing;
 
 namespace {
 
-QString node(int id, int parent, const char *type, int order, const char *name)
-{
-    return QString("@node\nid: %1\nparent: %2\ntype: %3\norder: %4\nname: %5\n\n")
-        .arg(id)
-        .arg(parent)
-        .arg(QString::fromUtf8(type))
-        .arg(order)
-        .arg(QString::fromUtf8(name));
-}
-
-QString slide(int id, int topic, int order, const char *html)
-{
-    return QString("@slide\nid: %1\ntopic: %2\norder: %3\ntype: HTML\nname: S%1\n---\n%4\n\n")
-        .arg(id)
-        .arg(topic)
-        .arg(order)
-        .arg(QString::fromUtf8(html));
-}
-
 QMap<QString, QString> content()
 {
     const QString praktyk =
-        node(1, 0, "G", 1, "Biuro") + node(2, 1, "P", 1, "Oświetlenie") + node(3, 1, "P", 2, "Krzesło") +
-        node(4, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") + node(5, 4, "P", 1, "Ukryta") +
-        node(6, 0, "G", 3, "Pusta grupa") + node(7, 6, "P", 1, "Bez trafień") + node(8, 0, "P", 4, "Spacje") +
-        slide(20, 2, 1, "<p>Światło i ŻÓŁW na biurku</p>") + slide(21, 2, 2, "<p>Nic ciekawego</p>") +
-        slide(22, 2, 3, "<p>Kolejny\nżółw tutaj</p>") + slide(30, 3, 1, "<p><img src=\"zolwik.png\"> obrazek</p>") +
-        slide(50, 5, 1, "<p>pokrewny żółw</p>") + slide(70, 7, 1, "<p>nic</p>") + slide(80, 8, 1, "<p>a kot</p>") +
-        slide(81, 8, 2, "<p>akot</p>");
-    const QString rady = node(1, 0, "P", 1, "Rada") + slide(10, 1, 1, "<p>rada o kocie</p>");
+        nodeRecord(1, 0, "G", 1, "Biuro") + nodeRecord(2, 1, "P", 1, "Oświetlenie") +
+        nodeRecord(3, 1, "P", 2, "Krzesło") + nodeRecord(4, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") +
+        nodeRecord(5, 4, "P", 1, "Ukryta") + nodeRecord(6, 0, "G", 3, "Pusta grupa") +
+        nodeRecord(7, 6, "P", 1, "Bez trafień") + nodeRecord(8, 0, "P", 4, "Spacje") +
+        slideRecord(20, 2, 1, "<p>Światło i ŻÓŁW na biurku</p>") + slideRecord(21, 2, 2, "<p>Nic ciekawego</p>") +
+        slideRecord(22, 2, 3, "<p>Kolejny\nżółw tutaj</p>") +
+        slideRecord(30, 3, 1, "<p><img src=\"zolwik.png\"> obrazek</p>") +
+        slideRecord(50, 5, 1, "<p>pokrewny żółw</p>") + slideRecord(70, 7, 1, "<p>nic</p>") +
+        slideRecord(80, 8, 1, "<p>a kot</p>") + slideRecord(81, 8, 2, "<p>akot</p>");
+    const QString rady = nodeRecord(1, 0, "P", 1, "Rada") + slideRecord(10, 1, 1, "<p>rada o kocie</p>");
     return {{"praktyk.rec", praktyk}, {"rady.rec", rady}};
 }
 
@@ -346,16 +331,9 @@ int main(int argc, char **argv)
 {
     registerContentScheme();
     QApplication app(argc, argv);
-    int status = 0;
-    {
-        SzukajTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    {
-        SearchWindowTest test;
-        status |= QTest::qExec(&test, argc, argv);
-    }
-    return status;
+    SzukajTest module;
+    SearchWindowTest program;
+    return runTestObjects(argc, argv, {&module, &program});
 }
 
 #include "szukaj_test.moc"

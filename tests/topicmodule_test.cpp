@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
+#include "records.h"
 #include "panelhost.h"
 #include "pagebrowser.h"
 #include "windowenvironment.h"
@@ -23,31 +24,16 @@ using namespace kolva::testing;
 
 namespace {
 
-QString node(int id, int parent, const char *type, int order, const char *name)
-{
-    return QString("@node\nid: %1\nparent: %2\ntype: %3\norder: %4\nname: %5\n\n")
-        .arg(id)
-        .arg(parent)
-        .arg(QString::fromUtf8(type))
-        .arg(order)
-        .arg(QString::fromUtf8(name));
-}
-
-QString slide(int id, int topic, int order)
-{
-    return QString("@slide\nid: %1\ntopic: %2\norder: %3\ntype: HTML\nname: S%1\n---\n<p>Slajd %1</p>\n\n")
-        .arg(id)
-        .arg(topic)
-        .arg(order);
-}
-
 QMap<QString, QString> content()
 {
-    QString praktyk = node(1, 0, "G", 2, "Stanowisko") + node(2, 1, "G", 1, "Krzesło") + node(3, 2, "P", 1, "Oparcie") +
-                      node(4, 1, "P", 2, "Monitor") + node(5, 0, "G", 1, "Pusta grupa") +
-                      node(6, 0, "G", 3, "Przykłady/Zagadnienia pokrewne") + node(7, 6, "P", 1, "Ukryta") +
-                      node(8, 0, "p", 4, "Małe p") + node(9, 0, "", 5, "Bez typu") + node(10, 77, "P", 1, "Sierota") +
-                      slide(30, 3, 1) + slide(31, 3, 2) + slide(40, 4, 1) + slide(70, 7, 1);
+    QString praktyk = nodeRecord(1, 0, "G", 2, "Stanowisko") + nodeRecord(2, 1, "G", 1, "Krzesło") +
+                      nodeRecord(3, 2, "P", 1, "Oparcie") + nodeRecord(4, 1, "P", 2, "Monitor") +
+                      nodeRecord(5, 0, "G", 1, "Pusta grupa") +
+                      nodeRecord(6, 0, "G", 3, "Przykłady/Zagadnienia pokrewne") + nodeRecord(7, 6, "P", 1, "Ukryta") +
+                      nodeRecord(8, 0, "p", 4, "Małe p") + nodeRecord(9, 0, "", 5, "Bez typu") +
+                      nodeRecord(10, 77, "P", 1, "Sierota") + slideRecord(30, 3, 1, "<p>Slajd 30</p>") +
+                      slideRecord(31, 3, 2, "<p>Slajd 31</p>") + slideRecord(40, 4, 1, "<p>Slajd 40</p>") +
+                      slideRecord(70, 7, 1, "<p>Slajd 70</p>");
     return {{"praktyk.rec", praktyk}};
 }
 
