@@ -181,8 +181,20 @@ private slots:
     void endOfFilm_stopsRewindsAndPlaysAgainFromTheStart()
     {
         Player p(m_dir.path());
+        // Played and stopped again: watched through "Pauza" coming on and going off, so that a slow machine that
+        // misses the short playing time while polling still sees it.
+        QSignalSpy pause(p.form.aPause, &QAction::enabledChanged);
+        const auto playedThenStopped = [&pause] {
+            bool played = false;
+            for (const QList<QVariant> &change : std::as_const(pause)) {
+                played = played || change.at(0).toBool();
+                if (played && !change.at(0).toBool())
+                    return true;
+            }
+            return false;
+        };
         p.form.Play(film("krotki.avi"), "Krótki");
-        QTRY_VERIFY_WITH_TIMEOUT(p.form.TimerAVI->isActive(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(playedThenStopped(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!p.form.TimerAVI->isActive(), kWait);
         QVERIFY(p.form.isVisible());
         QCOMPARE(p.form.MP->position(), qint64(0));
