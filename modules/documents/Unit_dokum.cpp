@@ -359,6 +359,11 @@ void TForm_DOKUM::ShowGroupList(int id)
     previewMode = 0;
     Panel1Resize();
     showGroupList(sqlGrupy, id);
+    // Names in the sub-group list are set smaller than the list's own font.
+    QFont names = DBGrid1->font();
+    names.setPixelSize(11);
+    for (int row = 0; row < m_gridModel->rowCount(); ++row)
+        m_gridModel->item(row, 1)->setFont(names);
     if (m_gridModel->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_gridModel->index(0, 1));
 }
