@@ -159,6 +159,12 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
         }
         TreeView1Change();
     });
+    // A click on the tree's empty space would leave the current node unmarked; the tree keeps it selected.
+    connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
+        QTreeWidgetItem *current = TreeView1->currentItem();
+        if (current && TreeView1->selectedItems().isEmpty())
+            current->setSelected(true);
+    });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popmenuDrzewko->popup(TreeView1->viewport()->mapToGlobal(pos)); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,

@@ -159,6 +159,15 @@ private slots:
         QCOMPARE(m_module->CurrentTopicLink(), QString());
     }
 
+    void clickOnTheTreesEmptySpace_keepsTheNodeSelected()
+    {
+        QTreeWidget *tree = m_module->TreeView1;
+        tree->setCurrentItem(tree->topLevelItem(1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(40, tree->viewport()->height() - 4));
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+        QVERIFY(tree->currentItem()->isSelected());
+    }
+
     void treePane_switchAndSplitter()
     {
         QTreeWidget *tree = m_module->TreeView1;
