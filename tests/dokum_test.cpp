@@ -229,6 +229,26 @@ private slots:
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
 
+    void emptyCatalogue_showsNothing_andPowrotOpensTheEmptyList()
+    {
+        ContentFixture empty(smallContent()); // no documents at all
+        WindowEnvironment env(empty.programFolder());
+        TForm_DOKUM documents(env.context, &env.shell);
+        auto host = hostPanel(documents.Panel00);
+        documents.ModuleStart();
+        QCOMPARE(documents.TreeView1->topLevelItemCount(), 0);
+        QVERIFY(documents.DBGrid1->isHidden() && documents.DBGrid2->isHidden() && documents.Panel2->isHidden());
+        QVERIFY(env.fakes.messages.messages.isEmpty());
+        QVERIFY(documents.aPowrot->isEnabled());
+        QVERIFY(!documents.aPrzyklad->isEnabled() && !documents.aInfo->isEnabled());
+        documents.aPowrot->trigger();
+        QCOMPARE(documents.currentView(), TForm_DOKUM::DocumentList);
+        QCOMPARE(documents.DBGrid2->model()->rowCount(), 0);
+        QVERIFY(!documents.aPowrot->isEnabled());
+        documents.ModuleStop();
+        documents.Panel00->setParent(&documents);
+    }
+
     void groupOfGroups_listsOnlyItsSubGroups_andOpeningARowSelectsTheGroup()
     {
         select("Dokumentacja");
