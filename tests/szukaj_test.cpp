@@ -212,6 +212,18 @@ private slots:
         QCOMPARE(paths(tree()).size(), 4);
     }
 
+    void endSearch_withoutASearch_rebuildsTheTreeAndRestartsThePresentation()
+    {
+        QVERIFY(open(tree()->findItems("Oświetlenie", Qt::MatchExactly | Qt::MatchRecursive).first()));
+        m_module->Frame_Prezent1->aDalej->trigger();
+        QCOMPARE(m_module->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 21);
+        m_module->EndSearch();
+        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        QCOMPARE(m_module->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 20);
+        QCOMPARE(paths(tree()).size(), 4);
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
     void trackSlide_followsPagingThroughThePresentation()
     {
         m_module->Frame_Prezent1->trackSlide = [this](int presentation, int number) {
