@@ -6,6 +6,7 @@
 #include "records.h"
 #include "pagebrowser.h"
 #include "pagecontrol.h"
+#include "hostedmodule.h"
 #include "panelhost.h"
 #include "programrun.h"
 #include "testmain.h"
@@ -125,13 +126,13 @@ class DokumTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
-    std::unique_ptr<WindowEnvironment> m_env;
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<TForm_DOKUM> m_module;
+    std::unique_ptr<HostedModule<TForm_DOKUM>> m_hosted;
+    WindowEnvironment *m_env = nullptr;
+    TForm_DOKUM *m_module = nullptr;
     QTemporaryDir m_scratch;
 
     QString dokum() const { return m_content->programFolder() + "dane/dokum/"; }
-    TForm_DOKUM *module() { return m_module.get(); }
+    TForm_DOKUM *module() { return m_module; }
     DocumentPreview *preview() { return m_module->Panel2; }
 
     void select(const QString &node, const QString &row = QString())
@@ -191,21 +192,13 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
-        m_env->shell.saveAsHint = false;
-        m_module = std::make_unique<TForm_DOKUM>(m_env->context, &m_env->shell);
-        m_host = hostPanel(m_module->Panel00);
-        m_module->ModuleStart();
+        m_hosted = std::make_unique<HostedModule<TForm_DOKUM>>(
+            m_content->programFolder(), [](WindowEnvironment &env) { env.shell.saveAsHint = false; });
+        m_env = &m_hosted->env;
+        m_module = m_hosted->module.get();
     }
 
-    void cleanup()
-    {
-        m_module->ModuleStop();
-        m_module->Panel00->setParent(m_module.get());
-        m_host.reset();
-        m_module.reset();
-        m_env.reset();
-    }
+    void cleanup() { m_hosted.reset(); }
 
     void moduleStart_putsSubGroupsBeforeDocuments_eachInOrder()
     {
@@ -232,21 +225,17 @@ private slots:
     void emptyCatalogue_showsNothing_andPowrotOpensTheEmptyList()
     {
         ContentFixture empty(smallContent()); // no documents at all
-        WindowEnvironment env(empty.programFolder());
-        TForm_DOKUM documents(env.context, &env.shell);
-        auto host = hostPanel(documents.Panel00);
-        documents.ModuleStart();
+        HostedModule<TForm_DOKUM> hosted(empty.programFolder());
+        TForm_DOKUM &documents = *hosted.module;
         QCOMPARE(documents.TreeView1->topLevelItemCount(), 0);
         QVERIFY(documents.DBGrid1->isHidden() && documents.DBGrid2->isHidden() && documents.Panel2->isHidden());
-        QVERIFY(env.fakes.messages.messages.isEmpty());
+        QVERIFY(hosted.env.fakes.messages.messages.isEmpty());
         QVERIFY(documents.aPowrot->isEnabled());
         QVERIFY(!documents.aPrzyklad->isEnabled() && !documents.aInfo->isEnabled());
         documents.aPowrot->trigger();
         QCOMPARE(documents.currentView(), TForm_DOKUM::DocumentList);
         QCOMPARE(documents.DBGrid2->model()->rowCount(), 0);
         QVERIFY(!documents.aPowrot->isEnabled());
-        documents.ModuleStop();
-        documents.Panel00->setParent(&documents);
     }
 
     void groupOfGroups_listsOnlyItsSubGroups_andOpeningARowSelectsTheGroup()
@@ -600,12 +589,12 @@ private slots:
     {
         select("Formularze", "Plakat");
         m_module->aPrzyklad->trigger(); // 300 x 200 at 100 %
-        m_host->resize(520, 300);
+        m_hosted->host->resize(520, 300);
         QTRY_VERIFY(!preview()->Panel5->isHidden());
         QVERIFY(!preview()->ScrollBar2->isHidden());
         QCOMPARE(preview()->zoom(), 100);
         QVERIFY(preview()->Image1->x() <= 8);
-        m_host->resize(1000, 700);
+        m_hosted->host->resize(1000, 700);
         QTRY_VERIFY(preview()->Panel5->isHidden());
         QVERIFY(preview()->ScrollBar2->isHidden());
         QCOMPARE(preview()->zoom(), 100);

@@ -9,6 +9,7 @@
 #include "pagebrowser.h"
 #include "pagecontrol.h"
 #include "pagescript.h"
+#include "hostedmodule.h"
 #include "panelhost.h"
 #include "programrun.h"
 #include "testmain.h"
@@ -80,9 +81,9 @@ class SzukajTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
-    std::unique_ptr<WindowEnvironment> m_env;
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<TForm_PRAKT> m_module;
+    std::unique_ptr<HostedModule<TForm_PRAKT>> m_hosted;
+    WindowEnvironment *m_env = nullptr;
+    TForm_PRAKT *m_module = nullptr;
 
     QTreeWidget *tree() { return m_module->TreeView1; }
 
@@ -108,20 +109,12 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
-        m_module = std::make_unique<TForm_PRAKT>(m_env->context, &m_env->shell);
-        m_host = hostPanel(m_module->Panel00);
-        m_module->ModuleStart();
+        m_hosted = std::make_unique<HostedModule<TForm_PRAKT>>(m_content->programFolder());
+        m_env = &m_hosted->env;
+        m_module = m_hosted->module.get();
     }
 
-    void cleanup()
-    {
-        m_module->ModuleStop();
-        m_module->Panel00->setParent(m_module.get());
-        m_host.reset();
-        m_module.reset();
-        m_env.reset();
-    }
+    void cleanup() { m_hosted.reset(); }
 
     void slideContains_data()
     {

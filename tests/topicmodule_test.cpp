@@ -5,6 +5,7 @@
 #include "fakeseams.h"
 #include "fixture.h"
 #include "records.h"
+#include "hostedmodule.h"
 #include "panelhost.h"
 #include "pagebrowser.h"
 #include "windowenvironment.h"
@@ -59,9 +60,9 @@ class TopicModuleTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
-    std::unique_ptr<WindowEnvironment> m_env;
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<TopicModule> m_module;
+    std::unique_ptr<HostedModule<TForm_PRAKT>> m_hosted;
+    WindowEnvironment *m_env = nullptr;
+    TopicModule *m_module = nullptr;
 
     // Puts the module's panel into a window of its own, as the main window puts it into a tab, and starts it.
     static std::unique_ptr<QWidget> startModule(TopicModule *module)
@@ -80,19 +81,12 @@ private slots:
 
     void init()
     {
-        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
-        m_module = std::make_unique<TForm_PRAKT>(m_env->context, &m_env->shell);
-        m_host = startModule(m_module.get());
+        m_hosted = std::make_unique<HostedModule<TForm_PRAKT>>(m_content->programFolder());
+        m_env = &m_hosted->env;
+        m_module = m_hosted->module.get();
     }
 
-    void cleanup()
-    {
-        m_module->ModuleStop();
-        m_module->Panel00->setParent(m_module.get());
-        m_host.reset();
-        m_module.reset();
-        m_env.reset();
-    }
+    void cleanup() { m_hosted.reset(); }
 
     void moduleStart_buildsTheTreeWithoutRelatedTopicsAndOrphans_andShowsTheFirstGroup()
     {
