@@ -4,10 +4,10 @@
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
-#include "records.h"
 #include "hostedmodule.h"
-#include "panelhost.h"
 #include "pagebrowser.h"
+#include "panelhost.h"
+#include "records.h"
 #include "windowenvironment.h"
 
 #include <QApplication>
