@@ -139,6 +139,12 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->installEventFilter(this);
     DBGrid1->setItemDelegateForColumn(0, new TypeIconDelegate(DBGrid1));
+    // The list's own font is 13 pixels high; the names are set smaller.
+    QFont gridFont = DBGrid1->font();
+    gridFont.setPixelSize(13);
+    DBGrid1->setFont(gridFont);
+    m_nameFont = gridFont;
+    m_nameFont.setPixelSize(11);
     rightLayout->addWidget(DBGrid1);
     Splitter1->addWidget(Panel2);
     Splitter1->addWidget(Panel1);
@@ -286,6 +292,7 @@ void ModuleForm::showGroupList(FbQuery *query, int groupId)
         type->setIcon(nodeIcon(gridKind(query->asString(QStringLiteral("TYP")))));
         type->setData(query->asInteger(QStringLiteral("ID")), IdRole);
         auto *name = new QStandardItem(query->asString(QStringLiteral("NAZWA")));
+        name->setFont(m_nameFont);
         name->setData(query->asInteger(QStringLiteral("ID")), IdRole);
         m_gridModel->appendRow({type, name});
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
@@ -107,6 +108,7 @@ protected:
     Shell *m_shell;
     QString m_title;
     QStandardItemModel *m_gridModel = nullptr;
+    QFont m_nameFont;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -179,10 +179,6 @@ TForm_DOKUM::TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent)
         }
     }
 
-    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
-    QFont gridFont = DBGrid1->font();
-    gridFont.setPixelSize(13);
-    DBGrid1->setFont(gridFont);
 
     DBGrid2 = new QTableView(Panel1);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -359,11 +355,6 @@ void TForm_DOKUM::ShowGroupList(int id)
     previewMode = 0;
     Panel1Resize();
     showGroupList(sqlGrupy, id);
-    // Names in the sub-group list are set smaller than the list's own font.
-    QFont names = DBGrid1->font();
-    names.setPixelSize(11);
-    for (int row = 0; row < m_gridModel->rowCount(); ++row)
-        m_gridModel->item(row, 1)->setFont(names);
     if (m_gridModel->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_gridModel->index(0, 1));
 }
