@@ -4,6 +4,7 @@
 #include "fbdatabase.h"
 #include "fixture.h"
 #include "hostedmodule.h"
+#include "itemnames.h"
 #include "pagebrowser.h"
 #include "pagecontrol.h"
 #include "panelhost.h"
@@ -85,14 +86,6 @@ QStringList childNames(QTreeWidgetItem *node)
     return names;
 }
 
-QStringList gridNames(QTableView *grid)
-{
-    QStringList names;
-    for (int i = 0; i < grid->model()->rowCount(); ++i)
-        names.append(grid->model()->index(i, 1).data().toString());
-    return names;
-}
-
 QTreeWidgetItem *nodeNamed(QTreeWidget *tree, const QString &name)
 {
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -132,7 +125,6 @@ class DokumTest : public QObject
     QTemporaryDir m_scratch;
 
     QString dokum() const { return m_content->programFolder() + "dane/dokum/"; }
-    TForm_DOKUM *module() { return m_module; }
     DocumentPreview *preview() { return m_module->Panel2; }
 
     void select(const QString &node, const QString &row = QString())

@@ -5,6 +5,7 @@
 #include "fakeseams.h"
 #include "fixture.h"
 #include "hostedmodule.h"
+#include "itemnames.h"
 #include "pagebrowser.h"
 #include "panelhost.h"
 #include "records.h"
@@ -43,14 +44,6 @@ QStringList topLevel(QTreeWidget *tree)
     QStringList names;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         names.append(tree->topLevelItem(i)->text(0));
-    return names;
-}
-
-QStringList gridNames(QTableView *grid)
-{
-    QStringList names;
-    for (int i = 0; i < grid->model()->rowCount(); ++i)
-        names.append(grid->model()->index(i, 1).data().toString());
     return names;
 }
 

@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -178,7 +177,6 @@ TForm_DOKUM::TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent)
             button->setFocusPolicy(Qt::NoFocus);
         }
     }
-
 
     DBGrid2 = new QTableView(Panel1);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
@@ -405,13 +403,10 @@ void TForm_DOKUM::reloadDocumentGrid()
     if (sqlDokumenty->isOpen()) {
         const int id = sqlDokumenty->fieldIndex(QStringLiteral("ID"));
         const int name = sqlDokumenty->fieldIndex(QStringLiteral("NAZWA"));
+        for (int row = 0; row < sqlDokumenty->recordCount(); ++row)
+            m_documentModel->appendRow({new QStandardItem(sqlDokumenty->rowValue(row, id).toString()),
+                                        new QStandardItem(sqlDokumenty->rowValue(row, name).toString())});
         const int current = sqlDokumenty->recNo();
-        for (int row = 1; row <= sqlDokumenty->recordCount(); ++row) {
-            sqlDokumenty->moveTo(row);
-            m_documentModel->appendRow({new QStandardItem(sqlDokumenty->valueAt(id).toString()),
-                                        new QStandardItem(sqlDokumenty->valueAt(name).toString())});
-        }
-        sqlDokumenty->moveTo(current);
         if (current > 0)
             DBGrid2->setCurrentIndex(m_documentModel->index(current - 1, 1));
     }

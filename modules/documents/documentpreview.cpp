@@ -62,9 +62,7 @@ QImage decodePicture(const QString &file)
 
 PreviewImage::PreviewImage(QWidget *parent)
     : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+{}
 
 void PreviewImage::setBitmap(const QPixmap &bitmap)
 {
