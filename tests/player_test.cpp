@@ -204,11 +204,18 @@ private slots:
         QVERIFY(!p.form.aStop->isEnabled());
 
         QSignalSpy positions(p.form.MP, &QMediaPlayer::positionChanged);
+        // Where the second run begins, read when it begins: a loaded machine may report its first position late.
+        qint64 startedAt = -1;
+        QMediaPlayer *player = p.form.MP;
+        connect(player, &QMediaPlayer::playbackStateChanged, &p.form, [&startedAt, player](auto state) {
+            if (state == QMediaPlayer::PlayingState && startedAt < 0)
+                startedAt = player->position();
+        });
         p.form.aPlay->trigger();
         QVERIFY(p.form.TimerAVI->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(!p.form.TimerAVI->isActive(), kWait);
         QVERIFY(!positions.isEmpty());
-        QVERIFY2(positions.first().at(0).toLongLong() < 500, "the second run did not start from the beginning");
+        QVERIFY2(startedAt >= 0 && startedAt < 500, "the second run did not start from the beginning");
         QCOMPARE(p.form.Panel4->width(), 1);
         QVERIFY(p.form.aPlay->isEnabled());
     }
