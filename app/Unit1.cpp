@@ -231,6 +231,10 @@ void TForm1::createControls()
     WB = new PageBrowser(Panel1);
     WB->setObjectName(QStringLiteral("WB"));
     WB->browserPage()->followsLinks = true;
+    // The engine's view brings a child that needs the window's native surface made for it. Made before the window
+    // is first created, it keeps the window from being created again at the first page, which would lose the window
+    // state the window was mapped with (a maximised start) and make it flicker.
+    WB->page()->runJavaScript(QString());
     connect(WB, &QWebEngineView::loadFinished, this, [this](bool ok) {
         qCInfo(lcStartup) << "home page loaded" << ok;
         emit homePageLoaded(ok);
@@ -430,6 +434,9 @@ void TForm1::FormShow()
     if (!firstShow)
         return;
     LoadSettings();
+    // The show event comes before the window is mapped: a state set now is part of the first map, which window
+    // managers honour; one asked for after the map is ignored by some of them.
+    applyStartWindowState();
     EnableActions(false);
     openDatabase();
     if (m_forms) {
@@ -444,6 +451,14 @@ void TForm1::FormShow()
     }
     PageControl1->setTabVisible(PageControl1->indexOf(tsStronaGlowna), false);
     PageControl1->hide();
+}
+
+void TForm1::applyStartWindowState()
+{
+    if (startWindowState == 1)
+        setWindowState(windowState() | Qt::WindowMinimized);
+    else if (startWindowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TForm1::openDatabase()
@@ -466,16 +481,6 @@ void TForm1::FormActivate()
     if (!firstShow)
         return;
     firstShow = false;
-    switch (startWindowState) {
-    case 1:
-        showMinimized();
-        break;
-    case 2:
-        showMaximized();
-        break;
-    default:
-        break;
-    }
     QApplication::processEvents();
     qCInfo(lcStartup) << "main window shown";
     for (ModuleForm *module : modulesInStartOrder()) {

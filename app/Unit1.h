@@ -53,7 +53,7 @@ public:
     bool passedInstanceCheck() const { return m_instanceLock != nullptr; }
     bool startupDone() const { return m_startupDone; }
     bool firstShow = false;
-    int startWindowState = 0; // 0 normal, 1 minimised, 2 maximised
+    int startWindowState = 0; // 0 normal, 1 minimised, 2 maximised; applied as the window is first shown
     int presentationCounter = 0;
 
     // Controls, named as the product names them.
@@ -165,6 +165,7 @@ private:
     void createActions();
     void createMenu();
     void layoutBanner();
+    void applyStartWindowState();
     void openDatabase();
     QString settingsPath() const;
     // Shows the password dialog in a mode over the stored digest; on OK, typed (when given) gets what was typed.

@@ -22,8 +22,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWindow>
 
 #include <functional>
+#include <optional>
 
 using namespace kolva;
 using namespace kolva::testing;
@@ -231,6 +233,34 @@ private slots:
         QVERIFY(!again.Form_TESTY->cbxDzwieki->isChecked());
         QCOMPARE(again.Form_Slownik->geometry(), QRect(70, 80, 350, 250));
         QVERIFY(!f->showSaveAsHint());
+    }
+
+    // Window managers take the state a window is mapped with; a state asked for later is ignored by some of them.
+    void start_storedState_isTheStateTheWindowIsFirstShownIn_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::newRow("normal") << 0;
+        QTest::newRow("minimised") << 1;
+        QTest::newRow("maximised") << 2;
+    }
+    void start_storedState_isTheStateTheWindowIsFirstShownIn()
+    {
+        QFETCH(int, state);
+        writeIni(QStringLiteral("[Okno]\nStan=%1\nOdLewej=30\nOdGory=40\nSzer=820\nWys=510\n").arg(state).toUtf8());
+        m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path(), false);
+        TForm1 *f = m_run->form();
+        f->winId();
+        std::optional<Qt::WindowStates> atFirstShow;
+        connect(f->windowHandle(), &QWindow::visibleChanged, this, [&](bool visible) {
+            if (visible && !atFirstShow)
+                atFirstShow = f->windowHandle()->windowStates();
+        });
+        f->show();
+        QVERIFY(m_run->waitForStartup());
+        QVERIFY(atFirstShow);
+        QCOMPARE(WindowStateCode(*atFirstShow), state);
+        QCOMPARE(WindowStateCode(f->windowState()), state);
+        QCOMPARE(f->normalGeometry(), QRect(30, 40, 820, 510));
     }
 
     void settings_oknoWithOnlyStan2_opensMaximisedOverItsOwnBounds_andKeepsTheFileSo()

@@ -20,7 +20,8 @@ struct Run
     AppContext context;
     std::unique_ptr<Program> program;
 
-    Run(const QString &programFolder, const QString &privateFolder)
+    // showNow false leaves the main window to be shown by the test, as main() shows it.
+    Run(const QString &programFolder, const QString &privateFolder, bool showNow = true)
     {
         context.programFolder = programFolder;
         context.privateFolder = privateFolder;
@@ -30,7 +31,7 @@ struct Run
         context.config.passwordStore = privateFolder + QStringLiteral("/machine/KOLVA10.ini");
         context.seams = fakes.seams();
         program = std::make_unique<Program>(context);
-        if (program->shouldRun())
+        if (showNow && program->shouldRun())
             form()->show();
     }
 
