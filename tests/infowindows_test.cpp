@@ -9,6 +9,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace kolva;
 using namespace kolva::testing;
@@ -73,9 +74,14 @@ private slots:
         QCOMPARE(publisher.companyLabels[0]->text(), m_context.config.publisherTexts[0]);
         QTest::mouseClick(publisher.Label13, Qt::LeftButton);
         QTest::mouseClick(publisher.webLabels[2], Qt::LeftButton);
-        QCOMPARE(m_fakes.shell.opened,
-                 QStringList({"mailto:" + m_context.config.publisherEmail + "?subject=Program KOLVA",
-                              m_context.config.publisherLinks[2]}));
+        QCOMPARE(m_fakes.shell.opened.size(), 2);
+        // A valid address, as the desktop's mail program is handed only valid ones.
+        const QUrl message(m_fakes.shell.opened[0], QUrl::StrictMode);
+        QVERIFY2(message.isValid(), qPrintable(m_fakes.shell.opened[0]));
+        QCOMPARE(message.scheme(), "mailto");
+        QCOMPARE(message.path(), m_context.config.publisherEmail);
+        QCOMPARE(QUrlQuery(message).queryItemValue("subject", QUrl::FullyDecoded), "Program KOLVA");
+        QCOMPARE(m_fakes.shell.opened[1], m_context.config.publisherLinks[2]);
     }
 
     void escape_closesTheWindow_data()

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace kolva {
 
@@ -57,7 +59,13 @@ void TForm_Wydawca::Label_Link_OnClick(LinkLabel *label)
 
 void TForm_Wydawca::Label_Email_OnClick()
 {
-    openAddress(QStringLiteral("mailto:") + Label13->text() + QStringLiteral("?subject=Program KOLVA"));
+    QUrl message;
+    message.setScheme(QStringLiteral("mailto"));
+    message.setPath(Label13->text());
+    QUrlQuery subject;
+    subject.addQueryItem(QStringLiteral("subject"), QStringLiteral("Program KOLVA"));
+    message.setQuery(subject);
+    openAddress(message.toString(QUrl::FullyEncoded));
 }
 
 } // namespace kolva
