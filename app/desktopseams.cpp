@@ -1,5 +1,8 @@
 #include "desktopseams.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -19,15 +22,33 @@
 
 namespace kolva {
 
+namespace {
+
+// A message opens above every window of the program that stays on top (the splash screen during start-up, the
+// glossary): under one of them it could be neither read nor answered.
+void keepAboveWindowsOnTop(QMessageBox &box)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool anyOnTop = std::any_of(windows.cbegin(), windows.cend(), [&box](const QWidget *window) {
+        return window != &box && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    if (anyOnTop)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+}
+
+} // namespace
+
 void DesktopMessages::showMessage(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KOLVA"), text, QMessageBox::Ok, m_owner);
+    keepAboveWindowsOnTop(box);
     box.exec();
 }
 
 bool DesktopMessages::ask(const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_owner);
+    keepAboveWindowsOnTop(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.button(QMessageBox::Yes)->setText(QObject::tr("Tak"));
     box.button(QMessageBox::No)->setText(QObject::tr("Nie"));

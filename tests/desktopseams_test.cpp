@@ -1,0 +1,74 @@
+#include "desktopseams.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace kolva;
+
+namespace {
+
+// Answers the first message box that comes up with the button of the given role, after looking at it.
+void answerNextBox(QMessageBox::StandardButton button, std::function<void(QMessageBox *)> look)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, button, look] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        look(box);
+        box->button(button)->click();
+    });
+    timer->start();
+}
+
+} // namespace
+
+class DesktopSeamsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The splash during start-up and the glossary stay on top: a message opened under them could be neither read
+    // nor answered, and the program would seem to hang.
+    void messages_whileAWindowStaysOnTop_openAboveIt_data()
+    {
+        QTest::addColumn<bool>("windowOnTop");
+        QTest::addColumn<bool>("ask");
+        QTest::newRow("message, splash up") << true << false;
+        QTest::newRow("question, splash up") << true << true;
+        QTest::newRow("message, nothing on top") << false << false;
+    }
+    void messages_whileAWindowStaysOnTop_openAboveIt()
+    {
+        QFETCH(bool, windowOnTop);
+        QFETCH(bool, ask);
+        QWidget splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        splash.resize(200, 100);
+        if (windowOnTop)
+            splash.show();
+        QWidget owner;
+        owner.show();
+        DesktopMessages messages;
+        messages.setOwner(&owner);
+        bool boxOnTop = !windowOnTop;
+        answerNextBox(ask ? QMessageBox::Yes : QMessageBox::Ok, [&](QMessageBox *box) {
+            boxOnTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        });
+        if (ask)
+            QVERIFY(messages.ask("Czy chcesz?", "Pytanie"));
+        else
+            messages.showMessage("Błąd otwarcia bazy danych:\nbrak pliku");
+        QCOMPARE(boxOnTop, windowOnTop);
+    }
+};
+
+QTEST_MAIN(DesktopSeamsTest)
+#include "desktopseams_test.moc"
