@@ -556,6 +556,13 @@ bool TForm1::FormCloseQuery()
 
 void TForm1::FormClose()
 {
+    // Every other window of the program goes too, while the database is still open for what closing them does
+    // (the search window restores the module trees): a window left up would keep the program running.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
     for (ModuleForm *module : modulesInStartOrder()) {
         if (module)
             module->ModuleStop();

@@ -330,6 +330,41 @@ private slots:
         run.fakes.messages.answers = {true};
         f->close();
     }
+
+    // Shut-down ends the program whatever was opened before: no window of it stays up to keep it running.
+    void exit_withTheSearchWindowUsed_leavesNoWindowUp_data()
+    {
+        QTest::addColumn<bool>("searchClosed");
+        QTest::newRow("search window closed with Esc") << true;
+        QTest::newRow("search window still open") << false;
+    }
+    void exit_withTheSearchWindowUsed_leavesNoWindowUp()
+    {
+        QFETCH(bool, searchClosed);
+        Run run(m_content->programFolder(), m_private.path());
+        QVERIFY(run.waitForStartup());
+        TForm1 *f = run.form();
+        TForm_Szukaj *search = run.program->forms().Form_Szukaj;
+        f->aPraktRozwiazania->trigger();
+        f->aSzukaj->trigger();
+        if (searchClosed) {
+            QTRY_VERIFY(search->isActiveWindow());
+            QTest::keyClick(search, Qt::Key_Escape);
+            QVERIFY(!search->isVisible());
+        }
+
+        run.fakes.messages.answers = {true};
+        f->aWyjscie->trigger();
+        QVERIFY(!f->isVisible());
+        QCoreApplication::processEvents();
+        QStringList up;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                up.append(window->objectName());
+        }
+        QCOMPARE(up, QStringList());
+        QCOMPARE(run.fakes.messages.messages, QStringList());
+    }
 };
 
 int main(int argc, char **argv)
