@@ -43,7 +43,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -1039,12 +1038,8 @@ void TForm1::BuildHomePage()
         return;
     }
     const QString path = m_workingFolder + QStringLiteral("sg.html");
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(toWin1250(JoinLines(SplitLines(LoadTemplate(1003)))));
-        if (!file.commit())
-            qCWarning(lcApp) << "cannot write the home page";
-    }
+    if (!WriteFileReplacing(path, toWin1250(JoinLines(SplitLines(LoadTemplate(1003))))))
+        qCWarning(lcApp) << "cannot write the home page";
     ExtractResourceFile(QStringLiteral("PNG_SG00"), QStringLiteral("SG_PlytaCD.png"));
     ExtractResourceFile(QStringLiteral("PNG_SG01"), QStringLiteral("SG_TytulProgramu01.png"));
     ExtractResourceFile(QStringLiteral("PNG_SG02"), QStringLiteral("SG_TytulProgramu02.png"));
@@ -1058,11 +1053,8 @@ void TForm1::ExtractResourceFile(const QString &resourceName, const QString &fil
     QFile resource(QStringLiteral(":/rcdata/") + resourceName);
     if (!resource.open(QIODevice::ReadOnly))
         return;
-    QSaveFile file(m_workingFolder + fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(resource.readAll());
-        file.commit();
-    }
+    if (!WriteFileReplacing(m_workingFolder + fileName, resource.readAll()))
+        qCWarning(lcApp) << "cannot write a picture of the home page";
 }
 
 void TForm1::Panel1Resize()

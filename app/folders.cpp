@@ -2,7 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +31,19 @@ QString privateFolder()
     const QByteArray native = QFile::encodeName(fallback);
     ::mkdir(native.constData(), S_IRWXU); // may exist already; checked below
     return isPrivateFolder(fallback) ? fallback : QString();
+}
+
+bool WriteFileReplacing(const QString &path, const QByteArray &bytes)
+{
+    // QSaveFile would write to a link's target; a new file made exclusively and renamed over path never follows.
+    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.kolva-XXXXXX"));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 void DeleteFolderTree(const QString &folder)

@@ -84,6 +84,48 @@ private slots:
         QVERIFY(QFileInfo::exists(outside + "/keep.txt"));
     }
 
+    void writeFileReplacing_data()
+    {
+        QTest::addColumn<QString>("standing"); // what stands at the path before: nothing, a file, a link
+        QTest::newRow("new file") << "";
+        QTest::newRow("over a file") << "file";
+        QTest::newRow("over a link to another file") << "link";
+        QTest::newRow("over a dangling link") << "dangling";
+    }
+    void writeFileReplacing()
+    {
+        QFETCH(QString, standing);
+        QTemporaryDir root;
+        const QString path = root.filePath("sg.html");
+        const QString target = root.filePath("target.txt");
+        if (standing == "file")
+            touch(path);
+        if (standing == "link") {
+            touch(target);
+            QVERIFY(QFile::link(target, path));
+        }
+        if (standing == "dangling")
+            QVERIFY(QFile::link(target, path));
+
+        QVERIFY(WriteFileReplacing(path, "<html>ż</html>"));
+
+        QFile written(path);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("<html>ż</html>"));
+        QCOMPARE(QFileInfo::exists(target), standing == "link");
+        if (standing == "link")
+            QCOMPARE(QFileInfo(target).size(), 1); // as touch() left it
+        QCOMPARE(QDir(root.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                 standing == "link" ? 2 : 1);
+    }
+
+    void writeFileReplacing_missingFolder_fails()
+    {
+        QTemporaryDir root;
+        QVERIFY(!WriteFileReplacing(root.filePath("brak/sg.html"), "x"));
+    }
+
     void deleteFolderTree_missingFolder_isIgnored()
     {
         QTemporaryDir root;

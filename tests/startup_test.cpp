@@ -140,6 +140,38 @@ private slots:
         QVERIFY(QFileInfo::exists(priv.path()));
     }
 
+    // A link planted where the home page's files go is replaced, never written through to its target.
+    void homePage_linksPlantedInTheWorkingFolder_areReplacedNotFollowed()
+    {
+        QTemporaryDir priv;
+        const QString working = newPrivateFolder(priv) + "/kolva/";
+        QVERIFY(QDir().mkpath(working));
+        QTemporaryDir elsewhere;
+        QStringList victims;
+        for (const QString &name : {QStringLiteral("sg.html"), QStringLiteral("SG_PlytaCD.png")}) {
+            const QString victim = elsewhere.path() + "/" + name;
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("do not touch");
+            file.close();
+            QVERIFY(QFile::link(victim, working + name));
+            victims.append(victim);
+        }
+        auto run = std::make_unique<Run>(m_content->programFolder(), priv.path());
+        QVERIFY(run->waitForStartup());
+        for (const QString &victim : std::as_const(victims)) {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("do not touch"));
+        }
+        const QFileInfo page(working + "sg.html");
+        QVERIFY(!page.isSymLink());
+        QVERIFY(page.size() > 1000);
+        QVERIFY(!QFileInfo(working + "SG_PlytaCD.png").isSymLink());
+        run->fakes.messages.answers = {true};
+        QVERIFY(run->form()->close());
+    }
+
     void secondInstance_refusesAndTouchesNothing()
     {
         QTemporaryDir priv;
