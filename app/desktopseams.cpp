@@ -24,16 +24,18 @@ namespace kolva {
 
 namespace {
 
-// A message opens above every window of the program that stays on top (the splash screen during start-up, the
-// glossary): under one of them it could be neither read nor answered.
-void keepAboveWindowsOnTop(QMessageBox &box)
+// A title and a close box only. The box opens above every window of the program that stays on top (the splash
+// screen during start-up, the glossary): under one of them it could be neither read nor answered.
+void setMessageWindowFlags(QMessageBox &box)
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     const bool anyOnTop = std::any_of(windows.cbegin(), windows.cend(), [&box](const QWidget *window) {
         return window != &box && window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (anyOnTop)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        flags |= Qt::WindowStaysOnTopHint;
+    box.setWindowFlags(flags);
 }
 
 } // namespace
@@ -41,14 +43,14 @@ void keepAboveWindowsOnTop(QMessageBox &box)
 void DesktopMessages::showMessage(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KOLVA"), text, QMessageBox::Ok, m_owner);
-    keepAboveWindowsOnTop(box);
+    setMessageWindowFlags(box);
     box.exec();
 }
 
 bool DesktopMessages::ask(const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_owner);
-    keepAboveWindowsOnTop(box);
+    setMessageWindowFlags(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.button(QMessageBox::Yes)->setText(QObject::tr("Tak"));
     box.button(QMessageBox::No)->setText(QObject::tr("Nie"));

@@ -68,6 +68,30 @@ private slots:
             messages.showMessage("Błąd otwarcia bazy danych:\nbrak pliku");
         QCOMPARE(boxOnTop, windowOnTop);
     }
+
+    // Messages and questions have a title and a close box only, as the program's other dialogs.
+    void messages_haveACloseBoxOnly_data()
+    {
+        QTest::addColumn<bool>("ask");
+        QTest::newRow("message") << false;
+        QTest::newRow("question") << true;
+    }
+    void messages_haveACloseBoxOnly()
+    {
+        QFETCH(bool, ask);
+        DesktopMessages messages;
+        Qt::WindowFlags flags;
+        answerNextBox(ask ? QMessageBox::No : QMessageBox::Ok, [&](QMessageBox *box) { flags = box->windowFlags(); });
+        if (ask)
+            QVERIFY(!messages.ask("Czy chcesz?", "Pytanie"));
+        else
+            messages.showMessage("Uwaga");
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
 };
 
 QTEST_MAIN(DesktopSeamsTest)

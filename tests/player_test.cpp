@@ -220,6 +220,32 @@ private slots:
         QVERIFY(p.form.aPlay->isEnabled());
     }
 
+    void stop_rewindsAndShowsTheFirstFrame_andPlayStartsFromTheBeginning()
+    {
+        Player p(m_dir.path());
+        p.form.Play(film("dlugi.avi"), "Długi");
+        QTRY_VERIFY_WITH_TIMEOUT(p.form.TimerAVI->isActive() && p.form.MP->position() > 500, kWait);
+        p.form.aStop->trigger();
+        QVERIFY(!p.form.TimerAVI->isActive());
+        QVERIFY(p.form.aPlay->isEnabled());
+        QVERIFY(!p.form.aPause->isEnabled());
+        QVERIFY(!p.form.aStop->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(p.form.MP->position(), qint64(0), kWait);
+        QCOMPARE(p.form.Panel4->width(), 1);
+        // The picture area keeps the film's first frame instead of turning grey.
+        QTRY_VERIFY_WITH_TIMEOUT(showsFilm(p.form.Panel1), kWait);
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QVERIFY(showsFilm(p.form.Panel1));
+        }
+
+        QSignalSpy positions(p.form.MP, &QMediaPlayer::positionChanged);
+        p.form.aPlay->trigger();
+        QVERIFY(p.form.TimerAVI->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!positions.isEmpty(), kWait);
+        QVERIFY(positions.first().at(0).toLongLong() < 500);
+    }
+
     void pauseThenPlay_continuesFromThePausedPosition()
     {
         Player p(m_dir.path());

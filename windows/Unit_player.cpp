@@ -395,9 +395,12 @@ void TForm_Player::aPauseExecute()
 
 void TForm_Player::aStopExecute()
 {
-    // Stopping also rewinds to the start.
-    if (MP)
+    // Stopping also rewinds to the start. Held paused there, the player keeps showing the first frame, where a
+    // stopped one would leave the picture area empty.
+    if (MP) {
         MP->stop();
+        MP->pause();
+    }
     TimerAVI->stop();
     TimerAVI_OnTimer();
     UpdatePlayerActions();
