@@ -85,6 +85,9 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(3);
     Splitter1->setChildrenCollapsible(false);
+    // The panes take their new widths when the drag ends: the widths a drag passes on its way are never kept as
+    // the width the tree pane comes back at.
+    Splitter1->setOpaqueResize(false);
     layout->addWidget(Splitter1);
 
     Panel2 = new QWidget(Splitter1);
@@ -189,7 +192,7 @@ ModuleForm::~ModuleForm()
 void ModuleForm::ModuleStart()
 {
     try {
-        treeWidth = Panel2->width() > kPaneOffWidth ? Panel2->width() : treeWidth;
+        // treeWidth keeps the designed width: the pane's own width means nothing before its page is laid out.
         startModule();
     } catch (const DbError &e) {
         m_context.seams.messages->showMessage(tr("Błąd w ") + m_moduleTag + QStringLiteral("-START:\n") + e.message());
