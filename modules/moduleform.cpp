@@ -111,7 +111,8 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     btnDrzewkoOnOff->setIcon(QIcon(QStringLiteral(":/art/tree_off.png")));
     btnDrzewkoOnOff->setFocusPolicy(Qt::NoFocus);
     buttonRow->addWidget(btnDrzewkoOnOff);
-    treeLayout->addWidget(Panel3);
+    // At the top also while the tree is hidden and the strip is all that is left of the pane.
+    treeLayout->addWidget(Panel3, 0, Qt::AlignTop);
     TreeView1 = new QTreeWidget(Panel2);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);

@@ -245,6 +245,14 @@ private slots:
         QCOMPARE(m_module->Splitter1->sizes().first(), 200);
     }
 
+    void treePaneOff_keepsItsButtonAtTheTop()
+    {
+        const QPoint shown = m_module->btnDrzewkoOnOff->mapTo(m_module->Panel2, QPoint());
+        m_module->btnDrzewkoOnOffClick();
+        QTRY_COMPARE(m_module->Panel2->width(), 16);
+        QCOMPARE(m_module->btnDrzewkoOnOff->mapTo(m_module->Panel2, QPoint()).y(), shown.y());
+    }
+
     void collapseAll_movesADeepSelectionToItsTopLevelAncestor()
     {
         QTreeWidget *tree = m_module->TreeView1;
