@@ -169,11 +169,14 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
         }
         TreeView1Change();
     });
-    // A click on the tree's empty space would leave the current node unmarked; the tree keeps it selected.
+    // The tree marks its current node and nothing else: a click on its empty space would leave the node unmarked,
+    // and a click refused by TreeView1Changing would mark the clicked node once the current one is back.
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
         QTreeWidgetItem *current = TreeView1->currentItem();
-        if (current && TreeView1->selectedItems().isEmpty())
-            current->setSelected(true);
+        if (!current || TreeView1->selectedItems() == QList<QTreeWidgetItem *>{current})
+            return;
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->selectionModel()->select(TreeView1->currentIndex(), QItemSelectionModel::ClearAndSelect);
     });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popmenuDrzewko->popup(TreeView1->viewport()->mapToGlobal(pos)); });
