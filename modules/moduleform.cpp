@@ -85,6 +85,9 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     Splitter1->setHandleWidth(3);
     Splitter1->setChildrenCollapsible(false);
+    // The panes take their new widths when the drag ends: the widths a drag passes on its way are never kept as
+    // the width the tree pane comes back at.
+    Splitter1->setOpaqueResize(false);
     layout->addWidget(Splitter1);
 
     Panel2 = new QWidget(Splitter1);
@@ -108,7 +111,8 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
     btnDrzewkoOnOff->setIcon(QIcon(QStringLiteral(":/art/tree_off.png")));
     btnDrzewkoOnOff->setFocusPolicy(Qt::NoFocus);
     buttonRow->addWidget(btnDrzewkoOnOff);
-    treeLayout->addWidget(Panel3);
+    // At the top also while the tree is hidden and the strip is all that is left of the pane.
+    treeLayout->addWidget(Panel3, 0, Qt::AlignTop);
     TreeView1 = new QTreeWidget(Panel2);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
@@ -165,11 +169,14 @@ ModuleForm::ModuleForm(AppContext &context, Shell *shell, const QString &moduleT
         }
         TreeView1Change();
     });
-    // A click on the tree's empty space would leave the current node unmarked; the tree keeps it selected.
+    // The tree marks its current node and nothing else: a click on its empty space would leave the node unmarked,
+    // and a click refused by TreeView1Changing would mark the clicked node once the current one is back.
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, [this] {
         QTreeWidgetItem *current = TreeView1->currentItem();
-        if (current && TreeView1->selectedItems().isEmpty())
-            current->setSelected(true);
+        if (!current || TreeView1->selectedItems() == QList<QTreeWidgetItem *>{current})
+            return;
+        const QSignalBlocker quiet(TreeView1);
+        TreeView1->selectionModel()->select(TreeView1->currentIndex(), QItemSelectionModel::ClearAndSelect);
     });
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { popmenuDrzewko->popup(TreeView1->viewport()->mapToGlobal(pos)); });
@@ -189,7 +196,7 @@ ModuleForm::~ModuleForm()
 void ModuleForm::ModuleStart()
 {
     try {
-        treeWidth = Panel2->width() > kPaneOffWidth ? Panel2->width() : treeWidth;
+        // treeWidth keeps the designed width: the pane's own width means nothing before its page is laid out.
         startModule();
     } catch (const DbError &e) {
         m_context.seams.messages->showMessage(tr("Błąd w ") + m_moduleTag + QStringLiteral("-START:\n") + e.message());

@@ -320,6 +320,62 @@ private slots:
         QCOMPARE(enabledActions(), enabled);
     }
 
+    // The row is chosen as a person does, with the mouse: every action then works on that row's document, whichever
+    // row was current before.
+    void preview_ofARowOtherThanTheFirst_actionsFollowTheDocumentShown_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Przykład") << "Przykład";
+        QTest::newRow("Szablon") << "Szablon";
+    }
+    void preview_ofARowOtherThanTheFirst_actionsFollowTheDocumentShown()
+    {
+        QFETCH(QString, way);
+        select("Formularze");
+        QCOMPARE(currentDocument(), QStringLiteral("Arkusz"));
+        QTableView *grid = m_module->DBGrid2;
+        grid->setFocus();
+        const QPoint plakat = grid->visualRect(grid->model()->index(1, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, plakat);
+        if (way == "double click") {
+            // The second press of a double click arrives as the double-click event.
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, plakat);
+        } else {
+            if (way == "Enter")
+                QTest::keyClick(grid, Qt::Key_Return);
+            else
+                (way == "Przykład" ? m_module->aPrzyklad : m_module->aSzablon)->trigger();
+        }
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::Preview);
+        QCOMPARE(preview()->Label2->text(), QStringLiteral("Plakat"));
+        if (way != "Szablon")
+            m_module->aSzablon->trigger();
+        QCOMPARE(preview()->previewPicture.size(), QSize(2000, 2800));
+        QCOMPARE(preview()->Label2->text(), QStringLiteral("Plakat"));
+        QCOMPARE(enabledActions(), QStringList({"Przykład", "Zapisz jako", "Drukuj", "Info", "Powrót"}));
+
+        m_module->aInfo->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
+        m_env->fakes.files.answers = {QString()};
+        m_module->aZapisz->trigger();
+        QCOMPARE(m_env->fakes.files.requests.size(), 1);
+        QCOMPARE(m_env->fakes.files.requests.first().fileName, m_env->shell.documentsFolder() + "plakat.png");
+        const QString pdf = m_scratch.filePath("plakat-" + way + ".pdf");
+        m_env->fakes.printer.pdfPath = pdf;
+        m_module->aDrukuj->trigger();
+        QCOMPARE(m_env->fakes.printer.orientations, QVector<int>({1})); // plakat.png is 800 x 500
+        QVERIFY(!pdfPageSize(pdf).isEmpty());
+
+        // Back to the list, on the row shown.
+        m_module->aPowrot->trigger();
+        QCOMPARE(m_module->currentView(), TForm_DOKUM::DocumentList);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(currentDocument(), QStringLiteral("Plakat"));
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
     void openPreview_missingPicture_saysSoAndKeepsTheView()
     {
         // Selecting the document of the group of groups tries its example, whose file is not there.
@@ -375,6 +431,20 @@ private slots:
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
         if (found)
             QCOMPARE(m_module->previewMode, 1);
+    }
+
+    void showDocument_whileAnotherPreviewIsOpen_showsAndActsOnTheLinkedOne()
+    {
+        select("Formularze", "Arkusz");
+        m_module->aSzablon->trigger();
+        QVERIFY(m_module->ShowDocument(2, 21, "OR0_PR_3_12"));
+        QCOMPARE(preview()->Label2->text(), QStringLiteral("Plakat"));
+        QCOMPARE(preview()->previewPicture.size(), QSize(300, 200));
+        m_module->aSzablon->trigger();
+        QCOMPARE(preview()->previewPicture.size(), QSize(2000, 2800));
+        QVERIFY(m_module->aDrukuj->isEnabled());
+        m_module->aInfo->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
     }
 
     void powrot_runsTheReturnLinkOnce_thenGoesBackToTheList()

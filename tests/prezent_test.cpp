@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QWebEngineProfile>
 
 using namespace kolva;
@@ -190,6 +191,14 @@ private slots:
         QCOMPARE(m_env->fakes.messages.messages.last(),
                  "Brak pliku: '" + m_content->programFolder() + "dane/praktyk/brak.png'");
         QVERIFY(m_frame->Panel3->isVisible());
+    }
+
+    void showSlide_ofUnknownType_keepsTheButtonBarAtTheTop()
+    {
+        m_frame->LoadPresentation("PRAKTYK", 3, 0, "T", QString());
+        QVERIFY(!m_frame->Panel1->isVisible() && !m_frame->Panel3->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(m_frame->ToolBar1->y(), 0);
     }
 
     void loadPresentation_withoutSlides_disablesBoth()

@@ -291,6 +291,20 @@ private slots:
         QCOMPARE(m_tests->Label2->text(), QStringLiteral("Pożar"));
     }
 
+    // Clicked with the mouse and refused: the tree marks the test that goes on running, not the one clicked.
+    void clickOnAnotherTestWhileRunning_declined_keepsTheRunningTestSelected()
+    {
+        QTreeWidget *tree = m_tests->TreeView1;
+        tree->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->btnStart, Qt::LeftButton);
+        m_env->fakes.messages.answers = {false};
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(testNode(1)).center());
+        QCOMPARE(m_env->fakes.messages.questions.size(), 1);
+        QCOMPARE(tree->currentItem(), testNode(0));
+        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>({testNode(0)}));
+        QCOMPARE(m_tests->PageControl1->currentWidget(), m_tests->TabSheet2);
+    }
+
     void abandon_hintAndNextTest()
     {
         m_tests->TreeView1->setCurrentItem(testNode(0));

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -45,6 +46,23 @@ QStringList topLevel(QTreeWidget *tree)
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         names.append(tree->topLevelItem(i)->text(0));
     return names;
+}
+
+// Drags the splitter's handle with the mouse, in steps, until the tree pane is width pixels wide, and lets go.
+void dragSplitter(ModuleForm *module, int width)
+{
+    QSplitter *splitter = module->Splitter1;
+    QWidget *handle = splitter->handle(1);
+    const int y = handle->height() / 2;
+    const QPoint grip(handle->width() / 2, y);
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    const int from = splitter->sizes().first();
+    const int step = width < from ? -10 : 10;
+    for (int x = from + step; step < 0 ? x > width : x < width; x += step)
+        QTest::mouseMove(handle, handle->mapFromGlobal(splitter->mapToGlobal(QPoint(x + grip.x(), y))));
+    const QPoint end = handle->mapFromGlobal(splitter->mapToGlobal(QPoint(width + grip.x(), y)));
+    QTest::mouseMove(handle, end);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, end);
 }
 
 } // namespace
@@ -179,6 +197,60 @@ private slots:
         m_module->Splitter1->setSizes({500, 400});
         QApplication::processEvents();
         QVERIFY(m_module->Panel2->width() < 400);
+    }
+
+    // As in the main window: the module starts while its page is neither current nor laid out, then its page is
+    // shown; switching the pane off and on gives it back its designed width.
+    void treePane_startedOnAHiddenPage_comesBackAtTheDesignedWidth()
+    {
+        TForm_PRAKT definitions(m_env->context, &m_env->shell);
+        QWidget window;
+        window.resize(1000, 700);
+        auto *pages = new QTabWidget(&window);
+        (new QVBoxLayout(&window))->addWidget(pages);
+        pages->addTab(new QWidget, "Strona główna");
+        auto *page = new QWidget;
+        (new QVBoxLayout(page))->addWidget(definitions.Panel00);
+        pages->addTab(page, "Definicje i przykłady");
+        pages->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        definitions.ModuleStart();
+        pages->show();
+        pages->setCurrentWidget(page);
+        QTRY_VERIFY(definitions.TreeView1->isVisible());
+        definitions.btnDrzewkoOnOffClick();
+        QCOMPARE(definitions.Splitter1->sizes().first(), 16);
+        definitions.btnDrzewkoOnOffClick();
+        QCOMPARE(definitions.Splitter1->sizes().first(), 300);
+        definitions.ModuleStop();
+        definitions.Panel00->setParent(&definitions);
+    }
+
+    // The user's drag: every width it passes is only on the way; switching the pane on again gives back the width
+    // where the last drag that left the tree open ended.
+    void treePane_afterDrags_comesBackAtTheWidthWhereTheLastOpenDragEnded()
+    {
+        dragSplitter(m_module, 200);
+        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
+        m_module->btnDrzewkoOnOffClick();
+        m_module->btnDrzewkoOnOffClick();
+        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
+
+        dragSplitter(m_module, 40);
+        QVERIFY(m_module->TreeView1->isHidden());
+        QCOMPARE(m_module->Splitter1->sizes().first(), 16);
+        m_module->btnDrzewkoOnOffClick();
+        QVERIFY(!m_module->TreeView1->isHidden());
+        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
+    }
+
+    void treePaneOff_keepsItsButtonAtTheTop()
+    {
+        const QPoint shown = m_module->btnDrzewkoOnOff->mapTo(m_module->Panel2, QPoint());
+        m_module->btnDrzewkoOnOffClick();
+        QTRY_COMPARE(m_module->Panel2->width(), 16);
+        QCOMPARE(m_module->btnDrzewkoOnOff->mapTo(m_module->Panel2, QPoint()).y(), shown.y());
     }
 
     void collapseAll_movesADeepSelectionToItsTopLevelAncestor()

@@ -187,6 +187,9 @@ TForm_DOKUM::TForm_DOKUM(AppContext &context, Shell *shell, QWidget *parent)
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list (its rows are chosen whole); the list hidden under the preview while it has the focus
+    // then keeps its row instead of stepping to the next one.
+    DBGrid2->setTabKeyNavigation(false);
     DBGrid2->setStyleSheet(QString::fromLatin1(kDocumentGridStyle));
     DBGrid2->setItemDelegate(new DocumentRowDelegate(DBGrid2));
     QFont tall(QStringLiteral("Arial"));
@@ -433,11 +436,18 @@ void TForm_DOKUM::Panel1Resize()
     DBGrid2->setColumnWidth(1, qMax(0, DBGrid2->width() - DBGrid2->columnWidth(0) - 30));
 }
 
-QString TForm_DOKUM::documentField(const char *field) const
+DocumentRecord TForm_DOKUM::listDocument() const
 {
     if (!sqlDokumenty->isOpen() || sqlDokumenty->isEmpty())
-        return QString();
-    return sqlDokumenty->asString(QLatin1String(field));
+        return {};
+    return {sqlDokumenty->asInteger(QStringLiteral("ID")), sqlDokumenty->asString(QStringLiteral("NAZWA")),
+            sqlDokumenty->asString(QStringLiteral("PLIK")), sqlDokumenty->asString(QStringLiteral("PODGLAD")),
+            sqlDokumenty->asString(QStringLiteral("LINK"))};
+}
+
+DocumentRecord TForm_DOKUM::currentDocument() const
+{
+    return currentView() == Preview ? m_shownDocument : listDocument();
 }
 
 QString TForm_DOKUM::documentFile(const QString &name) const
@@ -454,11 +464,11 @@ bool TForm_DOKUM::isDocumentFile(const QString &path) const
 void TForm_DOKUM::UpdateActions()
 {
     const View view = currentView();
-    const bool hasPreview = !documentField("PODGLAD").isEmpty();
-    const QString file = documentField("PLIK");
-    const bool hasFile = (view == DocumentList || view == Preview) && !file.isEmpty();
-    const bool isPicture = extensionOf(file).toLower() == QLatin1String(".png");
-    const bool hasLink = !documentField("LINK").isEmpty();
+    const DocumentRecord document = currentDocument();
+    const bool hasPreview = !document.picture.isEmpty();
+    const bool hasFile = (view == DocumentList || view == Preview) && !document.file.isEmpty();
+    const bool isPicture = extensionOf(document.file).toLower() == QLatin1String(".png");
+    const bool hasLink = !document.link.isEmpty();
     const QTreeWidgetItem *node = TreeView1->currentItem();
     const int kind = node ? node->data(0, KindRole).toInt() : -1;
 
@@ -473,15 +483,18 @@ void TForm_DOKUM::UpdateActions()
 
 void TForm_DOKUM::OpenPreview(int mode)
 {
-    QString name = documentField("PODGLAD");
-    if (mode == 2)
-        name = preview::TemplatePicture(name);
-    const QString path = documentFile(name);
+    showPreview(currentDocument(), mode);
+}
+
+void TForm_DOKUM::showPreview(const DocumentRecord &document, int mode)
+{
+    const QString path = documentFile(mode == 2 ? preview::TemplatePicture(document.picture) : document.picture);
     if (isDocumentFile(path)) {
         previewMode = mode;
+        m_shownDocument = document;
         setView(Preview);
         settleLayouts(Panel2->Panel3);
-        Panel2->ShowPicture(path, documentField("NAZWA"));
+        Panel2->ShowPicture(path, document.name);
     } else {
         m_context.seams.messages->showMessage(tr("Brak pliku podglądu:\n'") + path + QLatin1Char('\''));
     }
@@ -528,7 +541,8 @@ bool TForm_DOKUM::ShowDocument(int groupId, int documentId, const QString &link)
     if (TreeView1->currentItem()) {
         reopenDocuments(groupId);
         if (sqlDokumenty->locate(QStringLiteral("ID"), documentId)) {
-            OpenPreview(1);
+            // The row just found, also when another document's preview is on screen.
+            showPreview(listDocument(), 1);
             found = true;
         }
     }
@@ -582,7 +596,7 @@ void TForm_DOKUM::aZapiszExecute()
 {
     if (!QFileInfo(saveFolder).isDir())
         saveFolder = m_shell->documentsFolder();
-    const QString source = documentFile(documentField("PLIK"));
+    const QString source = documentFile(currentDocument().file);
     const QString name = QFileInfo(source).fileName();
     const QString extension = extensionOf(name);
     const QString filter = tr("Pliki *") + extension + QStringLiteral("|*") + extension;
@@ -605,7 +619,7 @@ void TForm_DOKUM::aZapiszExecute()
 
 void TForm_DOKUM::aDrukujExecute()
 {
-    const QString source = documentFile(documentField("PLIK"));
+    const QString source = documentFile(currentDocument().file);
     if (!isDocumentFile(source)) {
         m_context.seams.messages->showMessage(tr("Brak pliku źródłowego:\n'") + source + QLatin1Char('\''));
         return;
@@ -630,7 +644,7 @@ void TForm_DOKUM::aDrukujExecute()
 
 void TForm_DOKUM::aInfoExecute()
 {
-    m_shell->RunLinkCommand(documentField("LINK"));
+    m_shell->RunLinkCommand(currentDocument().link);
 }
 
 void TForm_DOKUM::aPowrotExecute()
@@ -640,6 +654,8 @@ void TForm_DOKUM::aPowrotExecute()
         m_shell->RunLinkCommand(link);
         returnLink.clear();
     } else {
+        // Back on the row of the document that was on screen.
+        sqlDokumenty->locate(QStringLiteral("ID"), m_shownDocument.id);
         DBGrid2->show();
         Panel2->hide();
         DBGrid2->setFocus(Qt::OtherFocusReason);

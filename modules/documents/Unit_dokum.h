@@ -15,6 +15,16 @@ class DocumentPreview;
 class FbQuery;
 class TForm_Info1;
 
+// What the preview and the actions need of one document row.
+struct DocumentRecord
+{
+    int id = 0;
+    QString name;
+    QString file;    // the document file, relative to the documents folder
+    QString picture; // the example's picture; the template's has "2" before the extension
+    QString link;    // the link command "Info" runs
+};
+
 // The documents catalogue: a tree of groups with their documents, a list of sub-groups or of documents, and the
 // preview of one document's page with the actions on its file.
 class TForm_DOKUM : public ModuleForm
@@ -72,7 +82,10 @@ public:
     void HandleModuleInput(const QString &eventName, int value, Qt::KeyboardModifiers shift);
 
     View currentView() const;
+    // The document every action works on: the one on screen while the preview shows, else the list's current row.
+    DocumentRecord currentDocument() const;
     void UpdateActions();
+    // Opens the example (1) or the empty template (2) of the current document.
     void OpenPreview(int mode);
     void SelectGroupNode(int id);
     // Enter or a double click on a sub-group row.
@@ -104,12 +117,15 @@ private:
     void reopenDocuments(int groupId);
     void reloadDocumentGrid();
     void sqlDokumentyAfterScroll();
-    QString documentField(const char *field) const;
+    DocumentRecord listDocument() const;
+    void showPreview(const DocumentRecord &document, int mode);
     QString documentFile(const QString &name) const;
     bool isDocumentFile(const QString &path) const;
     void setView(View view);
 
     QStandardItemModel *m_documentModel = nullptr;
+    // The document whose picture the preview holds.
+    DocumentRecord m_shownDocument;
     QPointer<TForm_Info1> m_info1;
     TForm_Info1 *m_ownInfo1 = nullptr;
     bool m_scrollQuiet = false;

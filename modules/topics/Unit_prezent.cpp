@@ -96,7 +96,8 @@ TFrame_Prezent::TFrame_Prezent(AppContext &context, Shell *shell, QWidget *paren
         button->setFocusPolicy(Qt::NoFocus);
         ToolBar1->addWidget(button);
     }
-    layout->addWidget(ToolBar1);
+    // At the top also while neither page nor picture is shown (a slide of an unknown type).
+    layout->addWidget(ToolBar1, 0, Qt::AlignTop);
     connect(aWstecz, &QAction::triggered, this, &TFrame_Prezent::aWsteczExecute);
     connect(aDalej, &QAction::triggered, this, &TFrame_Prezent::aDalejExecute);
 
