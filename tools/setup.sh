@@ -15,8 +15,13 @@ packages=(
     libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
     # crypto
     libsodium-dev
-    # fonts for the pages (Arial-compatible metrics, Polish letters)
-    fonts-liberation fonts-dejavu-core
+    # fonts for the pages: Liberation Sans/Serif/Mono stand in for Arial, Times New Roman and Courier New with the
+    # same metrics; DejaVu is the default face for everything else (Polish letters in both)
+    fonts-liberation2 fonts-liberation fonts-dejavu-core
+    # Qt's own dialogs in Polish
+    qt6-translations-l10n
+    # packaging: the .deb (dpkg-shlibdeps, file) and the checks of the desktop entry and the metainfo
+    dpkg-dev file desktop-file-utils appstream
     # headless display for running and screenshots
     xvfb xauth x11-utils
 )
