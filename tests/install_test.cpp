@@ -183,7 +183,7 @@ void InstallTest::desktopEntry_namesTheInstalledProgramAndIcon()
     QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/icons/hicolor/48x48/apps/%1.png").arg(icon))));
     QVERIFY(desktopEntryValue(entry, QStringLiteral("Categories")).split(QLatin1Char(';')).contains(
         QStringLiteral("Education")));
-    for (const QString key : {QStringLiteral("Name"), QStringLiteral("Name[pl]"), QStringLiteral("Comment"),
+    for (const QString &key : {QStringLiteral("Name"), QStringLiteral("Name[pl]"), QStringLiteral("Comment"),
                               QStringLiteral("Comment[pl]")})
         QVERIFY2(!desktopEntryValue(entry, key).isEmpty(), qPrintable(key));
 }
