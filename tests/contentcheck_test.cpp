@@ -303,7 +303,7 @@ private slots:
             {S::Error, "PRAKTYK2", 115, "link-target-missing", "topic 19 lies under 'Przykłady/Zagadnienia pokrewne'"},
             {S::Error, "PRAKTYK2", 116, "link-target-missing", "topic 12 is a group"},
             {S::Error, "PRAKTYK2", 117, "link-target-missing", "document 999 does not exist in DOKUM2"},
-            {S::Error, "PRAKTYK2", 118, "link-target-missing", "film 'Film.avi' exists only as 'film.avi'"},
+            {S::Error, "PRAKTYK2", 118, "file-case", "film 'Film.avi' exists only as 'film.avi'"},
             {S::Error, "PRAKTYK2", 211, "slide-order-duplicate", "KOLEJ 1 is also the place of slide 210"},
             {S::Error, "PRAKTYK2", 300, "missing-owner", "topic 98 does not exist"},
             {S::Warning, "PRAKTYK2", 301, "owner-is-group", "topic 1 is a group"},

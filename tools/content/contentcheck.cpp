@@ -552,10 +552,13 @@ public:
         if (QFileInfo(file).isFile())
             return true;
         const QString found = resolveContentPath(file);
-        if (QFileInfo(found).isFile())
-            return linkProblem(QStringLiteral("film %1 exists only as %2 in dane/film, and the program looks for the "
-                                              "name exactly as written")
-                                   .arg(quoted(name), quoted(QDir(filmFolder).relativeFilePath(found))));
+        if (QFileInfo(found).isFile()) {
+            linkProblem(QStringLiteral("film %1 exists only as %2 in dane/film, and the program looks for the name "
+                                       "exactly as written")
+                            .arg(quoted(name), quoted(QDir(filmFolder).relativeFilePath(found))));
+            m_linkCheck = QStringLiteral("file-case");
+            return false;
+        }
         return linkProblem(QStringLiteral("film %1 does not exist in dane/film").arg(quoted(name)));
     }
     void playFilm(const QString &, const QString &) override { m_acted = true; }
@@ -1089,19 +1092,20 @@ private:
     void checkPicturePath(const QString &table, int id, const PictureRef &picture, const QString &folder)
     {
         const QString where = QStringLiteral("dane/") + folder;
-        const QString found = resolveContentPath(picture.path);
-        if (picture.written.isEmpty() || !QFileInfo(found).isFile()) {
+        const Located &file = locate(picture.path);
+        const QString &found = file.found;
+        if (picture.written.isEmpty() || !file.exists) {
             error(table, id, "missing-file",
                   QStringLiteral("picture %1 does not exist in %2").arg(quoted(picture.written), where));
             return;
         }
-        if (!isInsideFolder(found, m_location.dataFolder)) {
+        if (!inside(found, m_location.dataFolder)) {
             error(table, id, "outside-folder",
                   QStringLiteral("picture %1 lies outside dane/, where the program serves no file")
                       .arg(quoted(picture.written)));
             return;
         }
-        if (!QFileInfo(picture.path).isFile())
+        if (!file.exact)
             warning(table, id, "file-case",
                     QStringLiteral("picture %1 exists only as %2: the program finds it, but a program that takes "
                                    "names as written (any on Linux) does not")
@@ -1114,25 +1118,55 @@ private:
                    bool picture, bool mustStayInside)
     {
         const QString base = m_location.dataFolder + QLatin1Char('/') + folder + QLatin1Char('/');
-        const QString written = base + name;
-        const QString found = resolveContentPath(written);
-        if (!QFileInfo(found).isFile()) {
+        const Located &file = locate(base + name);
+        const QString &found = file.found;
+        if (!file.exists) {
             error(table, id, "missing-file",
                   QStringLiteral("%1 %2 does not exist in dane/%3").arg(what, quoted(name), folder));
             return;
         }
-        if (mustStayInside && !isInsideFolder(found, base)) {
+        if (mustStayInside && !inside(found, base)) {
             error(table, id, "outside-folder",
                   QStringLiteral("%1 %2 lies outside dane/%3: the program refuses it").arg(what, quoted(name), folder));
             return;
         }
-        if (!QFileInfo(written).isFile())
+        if (!file.exact)
             warning(table, id, "file-case",
                     QStringLiteral("%1 %2 exists only as %3: the program finds it, but a program that takes names "
                                    "as written (any on Linux) does not")
                         .arg(what, quoted(name), quoted(QDir(base).relativeFilePath(found))));
         if (picture)
             checkDecodes(table, id, what, name, found);
+    }
+
+    // Many rows name the same files: each is looked up once.
+    struct Located
+    {
+        QString found;       // as the program's case-insensitive look-up finds it
+        bool exists = false; // found, and a file
+        bool exact = false;  // there under the name as written
+    };
+
+    const Located &locate(const QString &path)
+    {
+        auto it = m_located.constFind(path);
+        if (it == m_located.cend()) {
+            Located file;
+            file.found = resolveContentPath(path);
+            file.exists = QFileInfo(file.found).isFile();
+            file.exact = file.exists && QFileInfo(path).isFile();
+            it = m_located.insert(path, file);
+        }
+        return *it;
+    }
+
+    bool inside(const QString &file, const QString &folder)
+    {
+        const QString key = folder + QLatin1Char('\n') + file;
+        auto it = m_inside.constFind(key);
+        if (it == m_inside.cend())
+            it = m_inside.insert(key, isInsideFolder(file, folder));
+        return *it;
     }
 
     void checkDecodes(const QString &table, int id, const QString &what, const QString &name, const QString &file)
@@ -1247,6 +1281,8 @@ private:
     bool m_test2Usable = false;
     QVector<Entry> m_entries;
     QSet<int> m_entryIndex;
+    QHash<QString, Located> m_located;
+    QHash<QString, bool> m_inside;
     QHash<QString, QString> m_decodeErrors; // file -> why it does not decode; empty when it does
 
     bool m_messageShown = false;
