@@ -53,18 +53,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("missing field") << "@node\nid: 1\nparent: 0\ntype: G\norder: 1\n"
-                                       << "x.rec:1: brak pola 'name'";
+                                       << "x.rec:1: missing field 'name'";
         QTest::newRow("not a number") << "\n@node\nid: jeden\nparent: 0\ntype: G\norder: 1\nname: A\n"
-                                      << "x.rec:2: pole 'id' nie jest liczbą";
+                                      << "x.rec:2: field 'id' is not a number";
         QTest::newRow("unknown kind") << "@slajd\nid: 1\n"
-                                      << "x.rec:1: nieznany rodzaj rekordu '@slajd'";
+                                      << "x.rec:1: unknown record kind '@slajd'";
         QTest::newRow("duplicate id") << "@node\nid: 1\nparent: 0\ntype: G\norder: 1\nname: A\n"
                                          "@node\nid: 1\nparent: 0\ntype: G\norder: 2\nname: B\n"
-                                      << "x.rec:7: powtórzony identyfikator 1";
+                                      << "x.rec:7: duplicate ID 1";
         QTest::newRow("text before record") << "id: 1\n"
-                                            << "x.rec:1: tekst przed pierwszym rekordem";
+                                            << "x.rec:1: text before the first record";
         QTest::newRow("bad line") << "@node\nid 1\n"
-                                  << "x.rec:2: oczekiwano 'pole: wartość'";
+                                  << "x.rec:2: expected 'field: value'";
+        QTest::newRow("broken quoted value") << "@node\nid: 1\nparent: 0\ntype: G\norder: 1\nname: \"a\\qb\"\n"
+                                             << "x.rec:1: field 'name' is not a well-formed quoted text";
+        QTest::newRow("body twice") << "@slide\nid: 1\ntopic: 1\norder: 1\ntype: HTML\nname: S\nbody: \"x\"\n---\ny\n"
+                                    << "x.rec:1: both a 'body' field and a body after '---'";
     }
     void parseRecords_faults_nameFileAndLine()
     {
@@ -77,6 +81,57 @@ private slots:
         } catch (const ContentError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
         }
+    }
+
+    // What export writes is read back as it was, whether it can stand as written or has to be quoted.
+    void recordWriter_valuesAndBodies_readBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("quoted");
+        QTest::newRow("plain") << "Krzesło „biurowe”"
+                               << "<p>a</p>\r\n\r\n<p>b</p>" << false;
+        QTest::newRow("blanks around") << "  wcięte "
+                                       << "<p>a</p>" << true;
+        QTest::newRow("leading quote") << "\"Cytat\" i dalej"
+                                       << "<p>a</p>" << true;
+        QTest::newRow("line break in a name") << "dwa\nwiersze"
+                                              << "<p>a</p>" << true;
+        QTest::newRow("body with lone line feeds") << "S"
+                                                   << "<p>a</p>\n<p>b</p>" << true;
+        QTest::newRow("body line that starts a record") << "S"
+                                                        << "<p>a</p>\r\n@media print" << true;
+        QTest::newRow("body ending in empty lines") << "S"
+                                                    << "<p>a</p>\r\n\r\n"
+                                                    << true;
+        QTest::newRow("body of blanks") << "S"
+                                        << "   " << true;
+        QTest::newRow("body with a tab and a backslash") << "S"
+                                                         << "<p>\tC:\\dane</p>" << false;
+    }
+    void recordWriter_valuesAndBodies_readBackUnchanged()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, body);
+        QFETCH(bool, quoted);
+        RecordWriter writer;
+        writer.comment("próba");
+        writer.begin("slide");
+        writer.field("id", 7);
+        writer.field("topic", 1);
+        writer.field("order", 1);
+        writer.field("type", "HTML");
+        writer.field("name", name);
+        writer.field("thumbnail", QString());
+        writer.body(body);
+        QCOMPARE(writer.text().contains(": \""), quoted);
+        ContentModel model;
+        parseRecords("praktyk", "x.rec", writer.text(), model);
+        QCOMPARE(model.praktyk2.size(), 1);
+        QCOMPARE(model.praktyk2[0].name, name);
+        QCOMPARE(model.praktyk2[0].body, body);
+        QVERIFY(model.praktyk2[0].thumbnailGiven);
+        QVERIFY(model.praktyk2[0].thumbnailFile.isEmpty());
     }
 
     void writeFilm_makesAnMjpegAviWithEveryFrameIndexed()

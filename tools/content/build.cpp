@@ -31,15 +31,23 @@ QString readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ContentError(QStringLiteral("nie można odczytać %1").arg(path));
+        throw ContentError(QStringLiteral("cannot read %1").arg(path));
     return QString::fromUtf8(file.readAll());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ContentError(QStringLiteral("cannot read %1").arg(path));
+    return file.readAll();
 }
 
 void renderSvg(const QString &svgPath, const QString &pngPath)
 {
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid())
-        throw ContentError(QStringLiteral("niepoprawny rysunek SVG: %1").arg(svgPath));
+        throw ContentError(QStringLiteral("not a valid SVG drawing: %1").arg(svgPath));
     QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -48,7 +56,7 @@ void renderSvg(const QString &svgPath, const QString &pngPath)
     painter.end();
     QDir().mkpath(QFileInfo(pngPath).absolutePath());
     if (!image.save(pngPath, "PNG"))
-        throw ContentError(QStringLiteral("nie można zapisać %1").arg(pngPath));
+        throw ContentError(QStringLiteral("cannot write %1").arg(pngPath));
 }
 
 void put32(QByteArray &out, quint32 value)
@@ -241,7 +249,7 @@ void writeFilm(const QString &path, int width, int height, int seconds, int fps,
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(avi) != avi.size())
-        throw ContentError(QStringLiteral("nie można zapisać %1").arg(path));
+        throw ContentError(QStringLiteral("cannot write %1").arg(path));
 }
 
 void buildContent(const QString &sourceFolder, const QString &outputFolder)
@@ -266,7 +274,7 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
         QDir().mkpath(QFileInfo(to).absolutePath());
         QFile::remove(to);
         if (!QFile::copy(from, to))
-            throw ContentError(QStringLiteral("nie można skopiować %1").arg(from));
+            throw ContentError(QStringLiteral("cannot copy %1").arg(from));
     }
 
     ContentModel model;
@@ -281,7 +289,10 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
 
     auto thumbnails = [&](QVector<SlideRow> &slides, const QString &folder) {
         for (SlideRow &slide : slides) {
-            if (slide.type.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0)
+            if (slide.thumbnailGiven) {
+                if (!slide.thumbnailFile.isEmpty())
+                    slide.thumbnail = readBytes(source.filePath(QStringLiteral("thumbnails/") + slide.thumbnailFile));
+            } else if (slide.type.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0)
                 slide.thumbnail = pictureThumbnail(dane + QLatin1Char('/') + folder + QLatin1Char('/') + slide.file);
             else
                 slide.thumbnail = cardThumbnail(slide.name);
@@ -315,7 +326,7 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
                 captions.append(value);
         }
         if (file.isEmpty() || width <= 0 || height <= 0 || fps <= 0)
-            throw ContentError(QStringLiteral("%1: niepełny opis filmu").arg(filmSpec));
+            throw ContentError(QStringLiteral("%1: incomplete film description").arg(filmSpec));
         writeFilm(dane + QStringLiteral("/film/") + file, width, height, seconds, fps, captions);
     }
 

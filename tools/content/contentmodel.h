@@ -27,6 +27,10 @@ struct SlideRow
     QString body;
     int order = 0;
     QByteArray thumbnail; // Windows bitmap
+    // A thumbnail given by the sources instead of the one the tool makes: a file under thumbnails/, or none at all
+    // when the name is empty. Export writes one only where the database holds another picture than the tool's own.
+    bool thumbnailGiven = false;
+    QString thumbnailFile;
 };
 
 struct DocumentRow
@@ -82,6 +86,22 @@ QStringList defaultSchema();
 // Parses one record file (see demo/README.md) into the model; kind tells which tables it fills:
 // "praktyk", "rady", "dokum", "test" or "slownik". Throws ContentError naming the file and line.
 void parseRecords(const QString &kind, const QString &fileName, const QString &text, ContentModel &model);
+
+// Writes records in the format parseRecords reads: a value that would not survive as written (blanks around it, line
+// breaks, a leading double quote) is written quoted, a body that would not survive below "---" as a quoted field.
+class RecordWriter
+{
+public:
+    void begin(const char *kind);
+    void field(const char *key, const QString &value);
+    void field(const char *key, int value);
+    void body(const QString &text);
+    void comment(const QString &text);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
 
 // Creates the database file (replacing an existing one) and fills it. Throws ContentError.
 void writeDatabase(const ContentModel &model, const QString &path);

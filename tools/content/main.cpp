@@ -1,24 +1,86 @@
-// kolva-content: builds the content database and the files under dane/ from readable sources.
+// kolva-content: builds the content database and the files under dane/ from readable sources, checks a content set,
+// and writes the sources of a content set back out.
+#include "contentcheck.h"
+#include "contentexport.h"
 #include "contentmodel.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
 
+using namespace kolva::contenttool;
+
+namespace {
+
+const char kUsage[] = "usage: kolva-content build <source folder> <output folder>\n"
+                      "       kolva-content check [--json] <content folder or .FDB file>\n"
+                      "       kolva-content export <content folder or .FDB file> <source folder>\n";
+
+void print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+int check(const QStringList &args)
+{
+    QStringList rest = args;
+    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
+    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const ContentLocation location = locateContent(rest.first());
+    const QVector<Finding> findings = checkContent(location);
+    int errors = 0;
+    for (const Finding &finding : findings)
+        errors += finding.severity == Finding::Severity::Error;
+    if (json) {
+        const QByteArray text = findingsJson(location, findings);
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    } else {
+        for (const Finding &finding : findings)
+            print(stdout, formatFinding(finding) + QLatin1Char('\n'));
+        const int warnings = int(findings.size()) - errors;
+        print(stderr, QStringLiteral("%1: %2 error%3, %4 warning%5\n")
+                          .arg(location.databasePath)
+                          .arg(errors)
+                          .arg(errors == 1 ? QString() : QStringLiteral("s"))
+                          .arg(warnings)
+                          .arg(warnings == 1 ? QString() : QStringLiteral("s")));
+    }
+    return errors > 0 ? 1 : 0;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() != 4 || args.at(1) != QLatin1String("build")) {
-        std::fprintf(stderr, "usage: kolva-content build <source folder> <output folder>\n");
-        return 2;
+    const QStringList args = app.arguments().mid(1);
+    const QString command = args.value(0);
+    if (command == QLatin1String("build") && args.size() == 3) {
+        try {
+            buildContent(args.at(1), args.at(2));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "kolva-content: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     try {
-        kolva::contenttool::buildContent(args.at(2), args.at(3));
+        if (command == QLatin1String("check"))
+            return check(args.mid(1));
+        if (command == QLatin1String("export") && args.size() == 3) {
+            for (const QString &note : exportContent(locateContent(args.at(1)), args.at(2)))
+                print(stderr, QStringLiteral("kolva-content: warning: ") + note + QLatin1Char('\n'));
+            return 0;
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kolva-content: %s\n", e.what());
-        return 1;
+        return 2;
     }
-    return 0;
+    std::fputs(kUsage, stderr);
+    return 2;
 }

@@ -17,6 +17,115 @@ struct Record
     int line = 0;
 };
 
+// A value between double quotes is read with the escapes of a JSON string, so that export can write any text.
+bool unquote(const QString &value, QString *text)
+{
+    if (value.size() < 2 || !value.startsWith(QLatin1Char('"')) || !value.endsWith(QLatin1Char('"')))
+        return false;
+    QString out;
+    for (qsizetype i = 1; i < value.size() - 1; ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('"'))
+            return false;
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i >= value.size() - 1)
+            return false;
+        switch (value.at(i).unicode()) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            out += value.at(i);
+            break;
+        case u'b':
+            out += QLatin1Char('\b');
+            break;
+        case u'f':
+            out += QLatin1Char('\f');
+            break;
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'u': {
+            bool ok = false;
+            const ushort code = value.mid(i + 1, 4).toUShort(&ok, 16);
+            if (!ok || i + 4 >= value.size() - 1)
+                return false;
+            out += QChar(code);
+            i += 4;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    *text = out;
+    return true;
+}
+
+QString quote(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+bool survivesUnquoted(const QString &value)
+{
+    if (value != value.trimmed() || value.startsWith(QLatin1Char('"')))
+        return false;
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c == QChar(0x7f))
+            return false;
+    }
+    return true;
+}
+
+// A body survives below "---" when every line ends with CR LF, no line begins a record and the last line holds more
+// than blanks (the reader drops trailing empty lines).
+bool survivesAsBody(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QStringList lines = text.split(QLatin1String("\r\n"));
+    for (const QString &line : lines) {
+        if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) || line.startsWith(QLatin1Char('@')))
+            return false;
+    }
+    return !lines.last().trimmed().isEmpty();
+}
+
 class Fields
 {
 public:
@@ -25,15 +134,23 @@ public:
         , m_record(record)
     {}
 
+    bool has(const char *key) const { return m_record.fields.contains(QString::fromLatin1(key)); }
+
     QString text(const char *key, bool required = true) const
     {
         const QString k = QString::fromLatin1(key);
         if (!m_record.fields.contains(k)) {
             if (required)
-                fail(QStringLiteral("brak pola '%1'").arg(k));
+                fail(QStringLiteral("missing field '%1'").arg(k));
             return {};
         }
-        return m_record.fields.value(k);
+        const QString value = m_record.fields.value(k);
+        if (!value.startsWith(QLatin1Char('"')))
+            return value;
+        QString text;
+        if (!unquote(value, &text))
+            fail(QStringLiteral("field '%1' is not a well-formed quoted text").arg(k));
+        return text;
     }
 
     int number(const char *key) const
@@ -41,11 +158,18 @@ public:
         bool ok = false;
         const int value = text(key).toInt(&ok);
         if (!ok)
-            fail(QStringLiteral("pole '%1' nie jest liczbą").arg(QString::fromLatin1(key)));
+            fail(QStringLiteral("field '%1' is not a number").arg(QString::fromLatin1(key)));
         return value;
     }
 
-    QString body() const { return m_record.body.join(QLatin1String("\r\n")); }
+    QString body() const
+    {
+        if (!has("body"))
+            return m_record.body.join(QLatin1String("\r\n"));
+        if (m_record.hasBody)
+            fail(QStringLiteral("both a 'body' field and a body after '---'"));
+        return text("body");
+    }
 
     [[noreturn]] void fail(const QString &message) const
     {
@@ -80,14 +204,14 @@ QVector<Record> splitRecords(const QString &fileName, const QString &text)
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         if (records.isEmpty())
-            throw ContentError(QStringLiteral("%1:%2: tekst przed pierwszym rekordem").arg(fileName).arg(i + 1));
+            throw ContentError(QStringLiteral("%1:%2: text before the first record").arg(fileName).arg(i + 1));
         if (line.trimmed() == QLatin1String("---")) {
             records.last().hasBody = true;
             continue;
         }
         const auto match = field.match(line);
         if (!match.hasMatch())
-            throw ContentError(QStringLiteral("%1:%2: oczekiwano 'pole: wartość'").arg(fileName).arg(i + 1));
+            throw ContentError(QStringLiteral("%1:%2: expected 'field: value'").arg(fileName).arg(i + 1));
         records.last().fields.insert(match.captured(1), match.captured(2).trimmed());
     }
     for (Record &record : records) {
@@ -105,7 +229,7 @@ TreeRow treeRow(const Fields &f)
 void checkUnique(QVector<int> &ids, int id, const Fields &f)
 {
     if (ids.contains(id))
-        f.fail(QStringLiteral("powtórzony identyfikator %1").arg(id));
+        f.fail(QStringLiteral("duplicate ID %1").arg(id));
     ids.append(id);
 }
 
@@ -137,6 +261,8 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.name = f.text("name");
             row.file = f.text("file", false);
             row.body = f.body();
+            row.thumbnailGiven = f.has("thumbnail");
+            row.thumbnailFile = f.text("thumbnail", false);
             slides.append(row);
         } else if (record.kind == QLatin1String("document") && kind == QLatin1String("dokum")) {
             DocumentRow row;
@@ -170,9 +296,47 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.body = f.body();
             model.slownik.append(row);
         } else {
-            f.fail(QStringLiteral("nieznany rodzaj rekordu '@%1'").arg(record.kind));
+            f.fail(QStringLiteral("unknown record kind '@%1'").arg(record.kind));
         }
     }
+}
+
+void RecordWriter::begin(const char *kind)
+{
+    if (!m_text.isEmpty())
+        m_text += QLatin1Char('\n');
+    m_text += QLatin1Char('@') + QLatin1String(kind) + QLatin1Char('\n');
+}
+
+void RecordWriter::field(const char *key, const QString &value)
+{
+    m_text += QLatin1String(key) + QLatin1Char(':');
+    if (!value.isEmpty())
+        m_text += QLatin1Char(' ') + (survivesUnquoted(value) ? value : quote(value));
+    m_text += QLatin1Char('\n');
+}
+
+void RecordWriter::field(const char *key, int value)
+{
+    field(key, QString::number(value));
+}
+
+void RecordWriter::body(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!survivesAsBody(text)) {
+        field("body", text);
+        return;
+    }
+    m_text +=
+        QLatin1String("---\n") + QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")) + QLatin1Char('\n');
+}
+
+void RecordWriter::comment(const QString &text)
+{
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        m_text += QLatin1String("# ") + line + QLatin1Char('\n');
 }
 
 } // namespace kolva::contenttool
