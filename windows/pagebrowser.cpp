@@ -145,6 +145,12 @@ void PageBrowser::LoadPageIntoBrowser(const QStringList &pageLines)
     load(m_pageUrl);
 }
 
+void PageBrowser::loadLocalPage(const QString &path)
+{
+    m_page->ownNavigation = true;
+    load(QUrl::fromLocalFile(path));
+}
+
 bool PageBrowser::HasSelection() const
 {
     return !selectedText().trimmed().isEmpty();

@@ -50,6 +50,8 @@ public:
 
     // Shows the page made of these lines (each ended with CR LF), stored as windows-1250 like the content.
     void LoadPageIntoBrowser(const QStringList &pageLines);
+    // Shows a page written to a file (the home page), with the pictures beside it.
+    void loadLocalPage(const QString &path);
 
     bool HasSelection() const;
     void CopySelection() const;
