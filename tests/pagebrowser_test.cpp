@@ -1,9 +1,11 @@
 #include "pagebrowser.h"
 #include "pagescript.h"
 #include "pagetemplates.h"
+#include "win1250.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -21,6 +23,19 @@ QStringList page(const QStringList &body)
     return SplitLines(LoadTemplate(1001)) + body + SplitLines(LoadTemplate(1002));
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool savePicture(const QString &path)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    return picture.save(path);
+}
+
 } // namespace
 
 class PageBrowserTest : public QObject
@@ -32,6 +47,13 @@ class PageBrowserTest : public QObject
     {
         QSignalSpy finished(&browser, &QWebEngineView::loadFinished);
         browser.LoadPageIntoBrowser(lines);
+        return finished.wait(15000) && finished.at(0).at(0).toBool();
+    }
+
+    bool loadLocal(PageBrowser &browser, const QString &path)
+    {
+        QSignalSpy finished(&browser, &QWebEngineView::loadFinished);
+        browser.loadLocalPage(path);
         return finished.wait(15000) && finished.at(0).at(0).toBool();
     }
 
@@ -127,6 +149,37 @@ private slots:
         QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(20, 20));
         QCOMPARE(popup.size(), 1);
         QCOMPARE(popup.at(0).at(0).toPoint(), surface->mapToGlobal(QPoint(20, 20)));
+    }
+
+    // Pages this short gave the web engine too little text to tell the code page from; it guessed ISO-8859-2.
+    void load_shortPolishText_isReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a with ogonek") << "Pod grupą p";
+        QTest::newRow("l with stroke") << "Łąka";
+        QTest::newRow("z with dot") << "Żółw";
+        QTest::newRow("every letter") << "ĄĆĘŁŃÓŚŹŻ ąćęłńóśźż";
+    }
+    void load_shortPolishText_isReadAsWritten()
+    {
+        QFETCH(QString, text);
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<p>" + text + "</p>"})));
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), text);
+    }
+
+    void loadLocalPage_shortPageInTheContentCodePage_showsItsLettersAndItsPicture()
+    {
+        QTemporaryDir folder;
+        QVERIFY(savePicture(folder.filePath("obraz.png")));
+        const QString path = folder.filePath("strona.html");
+        QVERIFY(writeFile(path, toWin1250(JoinLines(page({"<p>Łąka</p>", "<img src=\"obraz.png\">"})))));
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(loadLocal(browser, path));
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), QStringLiteral("Łąka"));
+        QCOMPARE(evaluate(browser.page(), "document.images[0].naturalWidth").toInt(), 40);
     }
 };
 

@@ -48,6 +48,12 @@ id: 4
 word: Olśnienie
 ---
 <p>Za jasno.</p>
+
+@entry
+id: 5
+word: Łąka
+---
+<p>Pod grupą p</p>
 )"},
         {"pictures/slownik/apteczka.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><rect width="120" height="80" fill="#2e8b3e"/></svg>)"},
@@ -321,6 +327,15 @@ private slots:
         m_window->ShowEntry(2);
         QVERIFY(m_window->isVisible());
         QCOMPARE(m_window->history().backHistory(), lines({"1=Ergonomia"}));
+    }
+
+    // An entry this short gave the web engine too little text to tell the code page from.
+    void showEntry_shortEntry_readsItsPolishLetters()
+    {
+        QVERIFY(show(5));
+        QCOMPARE(heading(), QStringLiteral("Łąka"));
+        QCOMPARE(evaluate(m_window->WB->page(), "document.getElementsByTagName('p')[0].innerText").toString(),
+                 QStringLiteral("Pod grupą p"));
     }
 
     void composeEntryPage_headingAsItStands_picturesOnlyInTheExactForm()

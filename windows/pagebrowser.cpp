@@ -2,7 +2,6 @@
 
 #include "contentfiles.h"
 #include "pagetemplates.h"
-#include "win1250.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -10,6 +9,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QMouseEvent>
@@ -23,6 +23,8 @@
 namespace kolva {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcBrowser, "kolva.browser", QtWarningMsg)
 
 const QByteArray kScheme = QByteArrayLiteral("kolva");
 const QString kPagePrefix = QStringLiteral("/~page/");
@@ -51,7 +53,9 @@ public:
                 job->fail(QWebEngineUrlRequestJob::UrlNotFound);
                 return;
             }
-            reply(job, QByteArrayLiteral("text/html"), *it);
+            // The code page is named where the web engine takes it as given: the templates' own label, "win-1250",
+            // is one it does not know, and left to guess it reads short Polish pages as ISO-8859-2.
+            reply(job, QByteArrayLiteral("text/html; charset=utf-8"), *it);
             return;
         }
         const QString file = resolveContentPath(path);
@@ -121,7 +125,7 @@ PageBrowser::PageBrowser(QWidget *parent)
 {
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    // Pages declare the charset label "win-1250", which the web engine does not know.
+    // Files of the content that name no code page of their own are in the content's one.
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
     connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
 }
@@ -138,7 +142,7 @@ void PageBrowser::LoadPageIntoBrowser(const QStringList &pageLines)
     const quint64 number = ++counter;
     if (m_pageUrl.isValid())
         pageStore().remove(m_pageUrl.path().mid(kPagePrefix.size()).toULongLong());
-    pageStore().insert(number, toWin1250(JoinLines(pageLines)));
+    pageStore().insert(number, JoinLines(pageLines).toUtf8());
     m_pageUrl =
         QUrl(QString::fromLatin1(kScheme) + QStringLiteral("://content") + kPagePrefix + QString::number(number));
     m_page->ownNavigation = true;
@@ -147,8 +151,15 @@ void PageBrowser::LoadPageIntoBrowser(const QStringList &pageLines)
 
 void PageBrowser::loadLocalPage(const QString &path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcBrowser) << "cannot read the page" << path;
+        return;
+    }
+    // Handed over with its code page named, for the reason given in the scheme handler; the file's own address
+    // stays the base of the pictures beside it.
     m_page->ownNavigation = true;
-    load(QUrl::fromLocalFile(path));
+    setContent(file.readAll(), QStringLiteral("text/html;charset=windows-1250"), QUrl::fromLocalFile(path));
 }
 
 bool PageBrowser::HasSelection() const

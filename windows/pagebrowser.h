@@ -48,9 +48,11 @@ public:
 
     BrowserPage *browserPage() const { return m_page; }
 
-    // Shows the page made of these lines (each ended with CR LF), stored as windows-1250 like the content.
+    // Shows the page made of these lines (each ended with CR LF); the web engine gets it in UTF-8, said so in the
+    // content type.
     void LoadPageIntoBrowser(const QStringList &pageLines);
-    // Shows a page written to a file (the home page), with the pictures beside it.
+    // Shows a page written to a file in the content's code page, windows-1250 (the home page), with the pictures
+    // beside it.
     void loadLocalPage(const QString &path);
 
     bool HasSelection() const;
