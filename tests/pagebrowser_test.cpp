@@ -23,6 +23,11 @@ QStringList page(const QStringList &body)
     return SplitLines(LoadTemplate(1001)) + body + SplitLines(LoadTemplate(1002));
 }
 
+void styleRow(const char *name, const char *selector, const char *property, const char *value)
+{
+    QTest::newRow(name) << QString::fromLatin1(selector) << QString::fromLatin1(property) << QString::fromLatin1(value);
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -55,6 +60,13 @@ class PageBrowserTest : public QObject
         QSignalSpy finished(&browser, &QWebEngineView::loadFinished);
         browser.loadLocalPage(path);
         return finished.wait(15000) && finished.at(0).at(0).toBool();
+    }
+
+    static QString computed(PageBrowser &browser, const QString &selector, const QString &property)
+    {
+        return evaluate(browser.page(),
+                        QStringLiteral("getComputedStyle(document.querySelector('%1')).%2").arg(selector, property))
+            .toString();
     }
 
 private slots:
@@ -180,6 +192,63 @@ private slots:
         QVERIFY(loadLocal(browser, path));
         QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), QStringLiteral("Łąka"));
         QCOMPARE(evaluate(browser.page(), "document.images[0].naturalWidth").toInt(), 40);
+    }
+
+    void load_styleSheetOfTheHeader_applies_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        styleRow("body font", "body", "fontFamily", "arial");
+        styleRow("table font size", "table", "fontSize", "14px");
+        styleRow("h1 centred", "h1", "textAlign", "center");
+        styleRow("h1 size", "h1", "fontSize", "18px");
+        styleRow("h2 size", "h2", "fontSize", "16px");
+        styleRow("h2 colour", "h2", "color", "rgb(128, 0, 0)");
+        styleRow("glossary heading size", "h4", "fontSize", "24px");
+        styleRow("cell border", "td:not(#tg)", "borderTopStyle", "solid");
+        styleRow("cell border width", "td:not(#tg)", "borderTopWidth", "1px");
+        styleRow("centred cell", "#s", "textAlign", "center");
+        styleRow("paragraph justified", "p", "textAlign", "justify");
+        styleRow("highlight", "span", "backgroundColor", "rgb(255, 255, 0)");
+    }
+    void load_styleSheetOfTheHeader_applies()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<table id=\"tg\"><tr><td id=\"tg\"> ", "<h1>Nagłówek</h1>", "<h2>Rozdział</h2>",
+                                    "<h4>Hasło</h4>", "<table><tr><td id=\"s\">a</td><td>b</td></tr></table>",
+                                    "<p>Tekst <span>kot</span></p>", "</td></tr></table> "})));
+        QCOMPARE(computed(browser, selector, property), value);
+    }
+
+    void loadLocalPage_homePage_styleSheetApplies_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        styleRow("body font", "body", "fontFamily", "arial");
+        styleRow("title centred", "h1", "textAlign", "center");
+        styleRow("title size", "h1", "fontSize", "10px");
+        styleRow("subtitle size", "h2", "fontSize", "20px");
+        styleRow("subtitle centred", "h2", "textAlign", "center");
+        styleRow("list spacing", "li", "paddingBottom", "20px");
+    }
+    void loadLocalPage_homePage_styleSheetApplies()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("sg.html");
+        QVERIFY(writeFile(path, toWin1250(JoinLines(SplitLines(LoadTemplate(1003))))));
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(loadLocal(browser, path));
+        QCOMPARE(computed(browser, selector, property), value);
     }
 };
 
