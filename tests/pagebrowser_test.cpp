@@ -250,6 +250,37 @@ private slots:
         QVERIFY(loadLocal(browser, path));
         QCOMPARE(computed(browser, selector, property), value);
     }
+
+    // A frame's own loading is no click on a link, whatever its address says.
+    void load_frameInsideThePage_loadsWithoutReportingALink_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("content page") << m_data.path() + "/ramka.html"
+                                      << "ramka";
+        QTest::newRow("looks like a command") << "SL_5" << QString();
+    }
+    void load_frameInsideThePage_loadsWithoutReportingALink()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QVERIFY(writeFile(m_data.filePath("ramka.html"), "<html><body><p>ramka</p></body></html>"));
+        PageBrowser browser;
+        browser.show();
+        QSignalSpy links(&browser, &PageBrowser::linkActivated);
+        QVERIFY(load(browser,
+                     page({"<iframe id=\"f\" src=\"" + source + "\" onload=\"document.title = 'frame'\"></iframe>"})));
+        QTRY_COMPARE(browser.title(), QStringLiteral("frame"));
+        if (!text.isEmpty())
+            QCOMPARE(evaluate(browser.page(), "document.getElementById('f').contentDocument.body.innerText.trim()")
+                         .toString(),
+                     text);
+        QCOMPARE(links.size(), 0);
+        // The page's own links stay link commands.
+        QVERIFY(evaluate(browser.page(), "location.href = 'SL_9'; true").toBool());
+        QTRY_COMPARE(links.size(), 1);
+        QCOMPARE(links.at(0).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
+    }
 };
 
 int main(int argc, char *argv[])

@@ -109,7 +109,10 @@ BrowserPage::BrowserPage(QObject *parent)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    Q_UNUSED(isMainFrame);
+    // A frame inside the page loads as part of the page; only the page's own navigations are clicks on links. The
+    // flag stays for the program's load it stands for.
+    if (!isMainFrame)
+        return true;
     // The program's own loads arrive as typed navigations while the flag is up; anything else is a link.
     const bool own = ownNavigation && type == NavigationTypeTyped;
     ownNavigation = false;

@@ -17,8 +17,9 @@ void registerContentScheme();
 // Installs the scheme's handler on a profile; only files inside dataFolder are served.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
-// The page of a program browser: lets the program's own loads through and turns every other navigation (a link, a
-// script changing the location, a form) into a report to the owner.
+// The page of a program browser: lets the program's own loads and the loading of frames inside a page through, and
+// turns every other navigation of the page (a link, a script changing the location, a form) into a report to the
+// owner.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
