@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -39,6 +40,26 @@ bool savePicture(const QString &path)
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     return picture.save(path);
+}
+
+// A script that tries to read each address and then writes what it got into the element "out" and sets the title
+// "done".
+QString readingScript(const QStringList &addresses)
+{
+    QStringList quoted;
+    for (const QString &address : addresses)
+        quoted.append(QLatin1Char('\'') + address + QLatin1Char('\''));
+    return QStringLiteral(
+               "<p id=\"out\"></p><script>"
+               "var urls = [%1]; var got = [];"
+               "urls.forEach(function (u) { try { var x = new XMLHttpRequest(); x.open('GET', u, false);"
+               " x.send(); got.push(x.responseText); } catch (e) { got.push('refused'); } });"
+               "Promise.allSettled(urls.map(function (u) { return fetch(u).then(function (r) {"
+               " return r.text(); }); })).then(function (results) {"
+               " results.forEach(function (r) { got.push(r.status === 'fulfilled' ? r.value : 'refused'); });"
+               " document.getElementById('out').textContent = got.join(' '); document.title = 'done'; });"
+               "</script>")
+        .arg(quoted.join(QLatin1Char(',')));
 }
 
 } // namespace
@@ -280,6 +301,43 @@ private slots:
         QVERIFY(evaluate(browser.page(), "location.href = 'SL_9'; true").toBool());
         QTRY_COMPARE(links.size(), 1);
         QCOMPARE(links.at(0).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
+    }
+
+    // A script in a page, be it a slide from the content or a page written to a file, cannot read the user's files.
+    void script_inAPage_cannotReadLocalFiles_data()
+    {
+        QTest::addColumn<bool>("localPage");
+        QTest::newRow("slide page") << false;
+        QTest::newRow("local page") << true;
+    }
+    void script_inAPage_cannotReadLocalFiles()
+    {
+        QFETCH(bool, localPage);
+        QTemporaryDir outside;
+        const QString secret = outside.filePath("tajne.txt");
+        QVERIFY(writeFile(secret, "TAJNE-7Q"));
+        QTemporaryDir pageFolder;
+        QVERIFY(savePicture(pageFolder.filePath("obraz.png")));
+        const QStringList addresses = {QUrl::fromLocalFile(secret).toString(), "file:///etc/passwd",
+                                       "kolva://content" + secret, "kolva://local" + secret,
+                                       "../" + QFileInfo(outside.path()).fileName() + "/tajne.txt"};
+        const QStringList body = {"<img src=\"obraz.png\">", readingScript(addresses)};
+        PageBrowser browser;
+        browser.show();
+        if (localPage) {
+            const QString path = pageFolder.filePath("strona.html");
+            QVERIFY(writeFile(path, toWin1250(JoinLines(page(body)))));
+            QVERIFY(loadLocal(browser, path));
+        } else {
+            QVERIFY(load(browser, page(body)));
+        }
+        QTRY_COMPARE(browser.title(), QStringLiteral("done"));
+        const QString seen = evaluate(browser.page(), "document.getElementById('out').textContent").toString();
+        QVERIFY2(!seen.contains("TAJNE") && !seen.contains("root:"), qPrintable(seen));
+        QCOMPARE(seen.count("refused"), 2 * addresses.size());
+        // A page written to a file still shows the pictures beside it.
+        if (localPage)
+            QCOMPARE(evaluate(browser.page(), "document.images[0].naturalWidth").toInt(), 40);
     }
 };
 

@@ -8,8 +8,8 @@
 #include <QChildEvent>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QMouseEvent>
@@ -20,13 +20,17 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <algorithm>
+
 namespace kolva {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcBrowser, "kolva.browser", QtWarningMsg)
-
 const QByteArray kScheme = QByteArrayLiteral("kolva");
+// Composed pages and the content's files are served under one host, pages written to files (the home page) and the
+// files beside them under another.
+const QString kContentHost = QStringLiteral("content");
+const QString kLocalHost = QStringLiteral("local");
 const QString kPagePrefix = QStringLiteral("/~page/");
 
 // Pages waiting to be fetched by the web engine, by number; a browser keeps only its current one.
@@ -34,6 +38,23 @@ QHash<quint64, QByteArray> &pageStore()
 {
     static QHash<quint64, QByteArray> store;
     return store;
+}
+
+// The folders of the pages written to files that a browser was asked to show; only files inside them are served.
+QStringList &localFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+bool isStoredPage(const QUrl &url)
+{
+    return url.host() == kContentHost && url.path().startsWith(kPagePrefix);
+}
+
+quint64 storedPageNumber(const QUrl &url)
+{
+    return url.path().mid(kPagePrefix.size()).toULongLong();
 }
 
 class ContentSchemeHandler : public QWebEngineUrlSchemeHandler
@@ -47,6 +68,10 @@ public:
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
         const QString path = job->requestUrl().path(QUrl::FullyDecoded);
+        if (job->requestUrl().host() == kLocalHost) {
+            serveLocalFile(job, path);
+            return;
+        }
         if (path.startsWith(kPagePrefix)) {
             const auto it = pageStore().constFind(path.mid(kPagePrefix.size()).toULongLong());
             if (it == pageStore().cend()) {
@@ -72,6 +97,26 @@ public:
     }
 
 private:
+    static void serveLocalFile(QWebEngineUrlRequestJob *job, const QString &path)
+    {
+        const bool allowed = std::any_of(localFolders().cbegin(), localFolders().cend(),
+                                         [&](const QString &folder) { return isInsideFolder(path, folder); });
+        if (!allowed) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        QByteArray mime = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
+        // Pages written by the program are in the content's code page, named for the reason given above.
+        if (mime == "text/html")
+            mime += "; charset=windows-1250";
+        reply(job, mime, source.readAll());
+    }
+
     static void reply(QWebEngineUrlRequestJob *job, const QByteArray &mime, const QByteArray &bytes)
     {
         auto *buffer = new QBuffer(job);
@@ -89,8 +134,9 @@ void registerContentScheme()
 {
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    // Everything a page shows comes from the scheme itself, so its pages need no access to local files; being no
+    // local scheme either, they stay out of reach of what the settings allow local pages.
+    scheme.setFlags(QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -130,39 +176,45 @@ PageBrowser::PageBrowser(QWidget *parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     // Files of the content that name no code page of their own are in the content's one.
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
+    // Nothing of the program is shown from a file address, and no page shown may read one.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
 }
 
 PageBrowser::~PageBrowser()
 {
-    if (m_pageUrl.isValid())
-        pageStore().remove(m_pageUrl.path().mid(kPagePrefix.size()).toULongLong());
+    if (isStoredPage(m_pageUrl))
+        pageStore().remove(storedPageNumber(m_pageUrl));
 }
 
 void PageBrowser::LoadPageIntoBrowser(const QStringList &pageLines)
 {
     static quint64 counter = 0;
     const quint64 number = ++counter;
-    if (m_pageUrl.isValid())
-        pageStore().remove(m_pageUrl.path().mid(kPagePrefix.size()).toULongLong());
+    if (isStoredPage(m_pageUrl))
+        pageStore().remove(storedPageNumber(m_pageUrl));
     pageStore().insert(number, JoinLines(pageLines).toUtf8());
-    m_pageUrl =
-        QUrl(QString::fromLatin1(kScheme) + QStringLiteral("://content") + kPagePrefix + QString::number(number));
+    m_pageUrl.clear();
+    m_pageUrl.setScheme(QString::fromLatin1(kScheme));
+    m_pageUrl.setHost(kContentHost);
+    m_pageUrl.setPath(kPagePrefix + QString::number(number));
     m_page->ownNavigation = true;
     load(m_pageUrl);
 }
 
 void PageBrowser::loadLocalPage(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcBrowser) << "cannot read the page" << path;
-        return;
-    }
-    // Handed over with its code page named, for the reason given in the scheme handler; the file's own address
-    // stays the base of the pictures beside it.
+    const QFileInfo page(path);
+    if (!localFolders().contains(page.absolutePath()))
+        localFolders().append(page.absolutePath());
+    if (isStoredPage(m_pageUrl))
+        pageStore().remove(storedPageNumber(m_pageUrl));
+    m_pageUrl.clear();
+    m_pageUrl.setScheme(QString::fromLatin1(kScheme));
+    m_pageUrl.setHost(kLocalHost);
+    m_pageUrl.setPath(page.absoluteFilePath());
     m_page->ownNavigation = true;
-    setContent(file.readAll(), QStringLiteral("text/html;charset=windows-1250"), QUrl::fromLocalFile(path));
+    load(m_pageUrl);
 }
 
 bool PageBrowser::HasSelection() const

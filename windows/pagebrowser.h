@@ -14,7 +14,7 @@ namespace kolva {
 // Must run before the application object exists.
 void registerContentScheme();
 
-// Installs the scheme's handler on a profile; only files inside dataFolder are served.
+// Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
 // The page of a program browser: lets the program's own loads and the loading of frames inside a page through, and
@@ -53,7 +53,7 @@ public:
     // content type.
     void LoadPageIntoBrowser(const QStringList &pageLines);
     // Shows a page written to a file in the content's code page, windows-1250 (the home page), with the pictures
-    // beside it.
+    // beside it. The program's scheme serves them from that folder, so the page needs no access to local files.
     void loadLocalPage(const QString &path);
 
     bool HasSelection() const;
