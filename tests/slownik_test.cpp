@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QWebEngineProfile>
 
+#include <csignal>
+
 using namespace kolva;
 using namespace kolva::testing;
 
@@ -336,6 +338,25 @@ private slots:
         QCOMPARE(heading(), QStringLiteral("Łąka"));
         QCOMPARE(evaluate(m_window->WB->page(), "document.getElementsByTagName('p')[0].innerText").toString(),
                  QStringLiteral("Pod grupą p"));
+    }
+
+    // The pages of the content share one render process. When it ends (a crash, the system short of memory), the
+    // entry comes back instead of a blank page that would stay until the next entry is opened.
+    void renderProcessEnds_theEntryIsShownAgain()
+    {
+        QVERIFY(show(2));
+        QCOMPARE(heading(), QStringLiteral("Apteczka"));
+        QWebEnginePage *page = m_window->WB->page();
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        QSignalSpy loaded(m_window->WB, &QWebEngineView::loadFinished);
+        QVERIFY(page->renderProcessPid() > 0);
+        QCOMPARE(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
+        QVERIFY(ended.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+        QCOMPARE(loaded.last().at(0).toBool(), true);
+        QCOMPARE(heading(), QStringLiteral("Apteczka"));
+        QCOMPARE(m_window->history().backHistory(), QStringList());
+        QVERIFY(m_env->shell.commands.isEmpty());
     }
 
     void composeEntryPage_headingAsItStands_picturesOnlyInTheExactForm()

@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
@@ -25,6 +27,8 @@
 namespace kolva {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcBrowser, "kolva.browser", QtWarningMsg)
 
 const QByteArray kScheme = QByteArrayLiteral("kolva");
 // Composed pages and the content's files are served under one host, pages written to files (the home page) and the
@@ -179,6 +183,7 @@ PageBrowser::PageBrowser(QWidget *parent)
     // Nothing of the program is shown from a file address, and no page shown may read one.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageBrowser::showPageAgain);
 }
 
 PageBrowser::~PageBrowser()
@@ -198,6 +203,7 @@ void PageBrowser::LoadPageIntoBrowser(const QStringList &pageLines)
     m_pageUrl.setScheme(QString::fromLatin1(kScheme));
     m_pageUrl.setHost(kContentHost);
     m_pageUrl.setPath(kPagePrefix + QString::number(number));
+    m_shownAgain = false;
     m_page->ownNavigation = true;
     load(m_pageUrl);
 }
@@ -213,8 +219,26 @@ void PageBrowser::loadLocalPage(const QString &path)
     m_pageUrl.setScheme(QString::fromLatin1(kScheme));
     m_pageUrl.setHost(kLocalHost);
     m_pageUrl.setPath(page.absoluteFilePath());
+    m_shownAgain = false;
     m_page->ownNavigation = true;
     load(m_pageUrl);
+}
+
+// The pages of the content share one render process. When it ends (a crash, the system short of memory) every page
+// turns blank, and a window shown again later, such as the glossary, would stay blank until it got another page. The
+// page is still at hand, so it is loaded again, once, so that a page that ends its render process cannot keep the
+// browser loading it.
+void PageBrowser::showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus || m_pageUrl.isEmpty() || m_shownAgain)
+        return;
+    qCWarning(lcBrowser) << "the render process ended, status" << status << "; loading the page again";
+    m_shownAgain = true;
+    // Not from inside the engine's own report.
+    QTimer::singleShot(0, this, [this] {
+        m_page->ownNavigation = true;
+        load(m_pageUrl);
+    });
 }
 
 bool PageBrowser::HasSelection() const

@@ -72,9 +72,12 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
+    void showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status);
+
     BrowserPage *m_page;
     QMenu *m_popup = nullptr;
-    QUrl m_pageUrl;
+    QUrl m_pageUrl; // the page the program gave, a composed one or a file
+    bool m_shownAgain = false;
 };
 
 } // namespace kolva
