@@ -397,17 +397,26 @@ private slots:
     void defaultGlossaryGeometry_data()
     {
         QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QMargins>("frame");
         QTest::addColumn<QRect>("window");
-        QTest::newRow("large screen") << QRect(0, 0, 1920, 1050) << QRect(1320, 650, 600, 400);
-        QTest::newRow("exactly 1200 x 800 halves") << QRect(0, 0, 1200, 800) << QRect(600, 400, 600, 400);
-        QTest::newRow("small screen") << QRect(0, 0, 1024, 738) << QRect(512, 369, 512, 369);
-        QTest::newRow("panel on the left") << QRect(64, 0, 1856, 1080) << QRect(1320, 680, 600, 400);
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1050) << QMargins() << QRect(1320, 650, 600, 400);
+        QTest::newRow("exactly 1200 x 800 halves") << QRect(0, 0, 1200, 800) << QMargins() << QRect(600, 400, 600, 400);
+        QTest::newRow("small screen") << QRect(0, 0, 1024, 738) << QMargins() << QRect(512, 369, 512, 369);
+        QTest::newRow("panel on the left") << QRect(64, 0, 1856, 1080) << QMargins() << QRect(1320, 680, 600, 400);
+        // The window manager's frame, title bar included, lies inside the corner too; the size stays.
+        QTest::newRow("title bar and borders")
+            << QRect(0, 0, 1280, 860) << QMargins(1, 20, 1, 4) << QRect(679, 456, 600, 400);
+        QTest::newRow("small screen, title bar")
+            << QRect(0, 0, 1024, 738) << QMargins(2, 15, 2, 2) << QRect(510, 367, 512, 369);
     }
     void defaultGlossaryGeometry()
     {
         QFETCH(QRect, workArea);
+        QFETCH(QMargins, frame);
         QFETCH(QRect, window);
-        QCOMPARE(DefaultGlossaryGeometry(workArea), window);
+        const QRect placed = DefaultGlossaryGeometry(workArea, frame);
+        QCOMPARE(placed, window);
+        QVERIFY(workArea.contains(placed.marginsAdded(frame)));
     }
 
     void clampIntoWorkArea_data()
