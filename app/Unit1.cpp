@@ -1045,7 +1045,7 @@ void TForm1::BuildHomePage()
     ExtractResourceFile(QStringLiteral("PNG_SG02"), QStringLiteral("SG_TytulProgramu02.png"));
     ExtractResourceFile(QStringLiteral("PNG_SG03"), QStringLiteral("SG_TytulProgramu03.png"));
     ExtractResourceFile(QStringLiteral("PNG_SG04"), QStringLiteral("SG_VerlagHalbrick.png"));
-    WB->load(QUrl::fromLocalFile(path));
+    WB->loadLocalPage(path);
 }
 
 void TForm1::ExtractResourceFile(const QString &resourceName, const QString &fileName)

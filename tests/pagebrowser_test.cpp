@@ -1,9 +1,12 @@
 #include "pagebrowser.h"
 #include "pagescript.h"
 #include "pagetemplates.h"
+#include "win1250.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -21,6 +24,44 @@ QStringList page(const QStringList &body)
     return SplitLines(LoadTemplate(1001)) + body + SplitLines(LoadTemplate(1002));
 }
 
+void styleRow(const char *name, const char *selector, const char *property, const char *value)
+{
+    QTest::newRow(name) << QString::fromLatin1(selector) << QString::fromLatin1(property) << QString::fromLatin1(value);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool savePicture(const QString &path)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    return picture.save(path);
+}
+
+// A script that tries to read each address and then writes what it got into the element "out" and sets the title
+// "done".
+QString readingScript(const QStringList &addresses)
+{
+    QStringList quoted;
+    for (const QString &address : addresses)
+        quoted.append(QLatin1Char('\'') + address + QLatin1Char('\''));
+    return QStringLiteral(
+               "<p id=\"out\"></p><script>"
+               "var urls = [%1]; var got = [];"
+               "urls.forEach(function (u) { try { var x = new XMLHttpRequest(); x.open('GET', u, false);"
+               " x.send(); got.push(x.responseText); } catch (e) { got.push('refused'); } });"
+               "Promise.allSettled(urls.map(function (u) { return fetch(u).then(function (r) {"
+               " return r.text(); }); })).then(function (results) {"
+               " results.forEach(function (r) { got.push(r.status === 'fulfilled' ? r.value : 'refused'); });"
+               " document.getElementById('out').textContent = got.join(' '); document.title = 'done'; });"
+               "</script>")
+        .arg(quoted.join(QLatin1Char(',')));
+}
+
 } // namespace
 
 class PageBrowserTest : public QObject
@@ -33,6 +74,20 @@ class PageBrowserTest : public QObject
         QSignalSpy finished(&browser, &QWebEngineView::loadFinished);
         browser.LoadPageIntoBrowser(lines);
         return finished.wait(15000) && finished.at(0).at(0).toBool();
+    }
+
+    bool loadLocal(PageBrowser &browser, const QString &path)
+    {
+        QSignalSpy finished(&browser, &QWebEngineView::loadFinished);
+        browser.loadLocalPage(path);
+        return finished.wait(15000) && finished.at(0).at(0).toBool();
+    }
+
+    static QString computed(PageBrowser &browser, const QString &selector, const QString &property)
+    {
+        return evaluate(browser.page(),
+                        QStringLiteral("getComputedStyle(document.querySelector('%1')).%2").arg(selector, property))
+            .toString();
     }
 
 private slots:
@@ -127,6 +182,162 @@ private slots:
         QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(20, 20));
         QCOMPARE(popup.size(), 1);
         QCOMPARE(popup.at(0).at(0).toPoint(), surface->mapToGlobal(QPoint(20, 20)));
+    }
+
+    // Pages this short gave the web engine too little text to tell the code page from; it guessed ISO-8859-2.
+    void load_shortPolishText_isReadAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a with ogonek") << "Pod grupą p";
+        QTest::newRow("l with stroke") << "Łąka";
+        QTest::newRow("z with dot") << "Żółw";
+        QTest::newRow("every letter") << "ĄĆĘŁŃÓŚŹŻ ąćęłńóśźż";
+    }
+    void load_shortPolishText_isReadAsWritten()
+    {
+        QFETCH(QString, text);
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<p>" + text + "</p>"})));
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), text);
+    }
+
+    void loadLocalPage_shortPageInTheContentCodePage_showsItsLettersAndItsPicture()
+    {
+        QTemporaryDir folder;
+        QVERIFY(savePicture(folder.filePath("obraz.png")));
+        const QString path = folder.filePath("strona.html");
+        QVERIFY(writeFile(path, toWin1250(JoinLines(page({"<p>Łąka</p>", "<img src=\"obraz.png\">"})))));
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(loadLocal(browser, path));
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), QStringLiteral("Łąka"));
+        QCOMPARE(evaluate(browser.page(), "document.images[0].naturalWidth").toInt(), 40);
+    }
+
+    void load_styleSheetOfTheHeader_applies_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        styleRow("body font", "body", "fontFamily", "arial");
+        styleRow("table font size", "table", "fontSize", "14px");
+        styleRow("h1 centred", "h1", "textAlign", "center");
+        styleRow("h1 size", "h1", "fontSize", "18px");
+        styleRow("h2 size", "h2", "fontSize", "16px");
+        styleRow("h2 colour", "h2", "color", "rgb(128, 0, 0)");
+        styleRow("glossary heading size", "h4", "fontSize", "24px");
+        styleRow("cell border", "td:not(#tg)", "borderTopStyle", "solid");
+        styleRow("cell border width", "td:not(#tg)", "borderTopWidth", "1px");
+        styleRow("centred cell", "#s", "textAlign", "center");
+        styleRow("paragraph justified", "p", "textAlign", "justify");
+        styleRow("highlight", "span", "backgroundColor", "rgb(255, 255, 0)");
+    }
+    void load_styleSheetOfTheHeader_applies()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<table id=\"tg\"><tr><td id=\"tg\"> ", "<h1>Nagłówek</h1>", "<h2>Rozdział</h2>",
+                                    "<h4>Hasło</h4>", "<table><tr><td id=\"s\">a</td><td>b</td></tr></table>",
+                                    "<p>Tekst <span>kot</span></p>", "</td></tr></table> "})));
+        QCOMPARE(computed(browser, selector, property), value);
+    }
+
+    void loadLocalPage_homePage_styleSheetApplies_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        styleRow("body font", "body", "fontFamily", "arial");
+        styleRow("title centred", "h1", "textAlign", "center");
+        styleRow("title size", "h1", "fontSize", "10px");
+        styleRow("subtitle size", "h2", "fontSize", "20px");
+        styleRow("subtitle centred", "h2", "textAlign", "center");
+        styleRow("list spacing", "li", "paddingBottom", "20px");
+    }
+    void loadLocalPage_homePage_styleSheetApplies()
+    {
+        QFETCH(QString, selector);
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("sg.html");
+        QVERIFY(writeFile(path, toWin1250(JoinLines(SplitLines(LoadTemplate(1003))))));
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(loadLocal(browser, path));
+        QCOMPARE(computed(browser, selector, property), value);
+    }
+
+    // A frame's own loading is no click on a link, whatever its address says.
+    void load_frameInsideThePage_loadsWithoutReportingALink_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("content page") << m_data.path() + "/ramka.html"
+                                      << "ramka";
+        QTest::newRow("looks like a command") << "SL_5" << QString();
+    }
+    void load_frameInsideThePage_loadsWithoutReportingALink()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QVERIFY(writeFile(m_data.filePath("ramka.html"), "<html><body><p>ramka</p></body></html>"));
+        PageBrowser browser;
+        browser.show();
+        QSignalSpy links(&browser, &PageBrowser::linkActivated);
+        QVERIFY(load(browser,
+                     page({"<iframe id=\"f\" src=\"" + source + "\" onload=\"document.title = 'frame'\"></iframe>"})));
+        QTRY_COMPARE(browser.title(), QStringLiteral("frame"));
+        if (!text.isEmpty())
+            QCOMPARE(evaluate(browser.page(), "document.getElementById('f').contentDocument.body.innerText.trim()")
+                         .toString(),
+                     text);
+        QCOMPARE(links.size(), 0);
+        // The page's own links stay link commands.
+        QVERIFY(evaluate(browser.page(), "location.href = 'SL_9'; true").toBool());
+        QTRY_COMPARE(links.size(), 1);
+        QCOMPARE(links.at(0).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
+    }
+
+    // A script in a page, be it a slide from the content or a page written to a file, cannot read the user's files.
+    void script_inAPage_cannotReadLocalFiles_data()
+    {
+        QTest::addColumn<bool>("localPage");
+        QTest::newRow("slide page") << false;
+        QTest::newRow("local page") << true;
+    }
+    void script_inAPage_cannotReadLocalFiles()
+    {
+        QFETCH(bool, localPage);
+        QTemporaryDir outside;
+        const QString secret = outside.filePath("tajne.txt");
+        QVERIFY(writeFile(secret, "TAJNE-7Q"));
+        QTemporaryDir pageFolder;
+        QVERIFY(savePicture(pageFolder.filePath("obraz.png")));
+        const QStringList addresses = {QUrl::fromLocalFile(secret).toString(), "file:///etc/passwd",
+                                       "kolva://content" + secret, "kolva://local" + secret,
+                                       "../" + QFileInfo(outside.path()).fileName() + "/tajne.txt"};
+        const QStringList body = {"<img src=\"obraz.png\">", readingScript(addresses)};
+        PageBrowser browser;
+        browser.show();
+        if (localPage) {
+            const QString path = pageFolder.filePath("strona.html");
+            QVERIFY(writeFile(path, toWin1250(JoinLines(page(body)))));
+            QVERIFY(loadLocal(browser, path));
+        } else {
+            QVERIFY(load(browser, page(body)));
+        }
+        QTRY_COMPARE(browser.title(), QStringLiteral("done"));
+        const QString seen = evaluate(browser.page(), "document.getElementById('out').textContent").toString();
+        QVERIFY2(!seen.contains("TAJNE") && !seen.contains("root:"), qPrintable(seen));
+        QCOMPARE(seen.count("refused"), 2 * addresses.size());
+        // A page written to a file still shows the pictures beside it.
+        if (localPage)
+            QCOMPARE(evaluate(browser.page(), "document.images[0].naturalWidth").toInt(), 40);
     }
 };
 

@@ -12,7 +12,7 @@ private slots:
     void loadTemplate_header_isExactlyTheStoredPageHeader()
     {
         const QString header = LoadTemplate(1001);
-        QCOMPARE(toWin1250(header).size(), 1579);
+        QCOMPARE(toWin1250(header).size(), 1580);
         QVERIFY(!header.endsWith(QLatin1String("\r\n")));
         const QStringList lines = header.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 31);
@@ -21,11 +21,32 @@ private slots:
                  QStringLiteral("\t<meta http-equiv=\"Content-type\" content=\"text/html; charset=win-1250\" />"));
         QCOMPARE(lines.at(3), QStringLiteral("  <title>  </title>"));
         QCOMPARE(lines.at(11),
-                 QStringLiteral("\t\th4 { font:24px; font-weight: bold;  text-align: left; margin-top: 0px; "
-                                "margin-bottom: 8px}\t<!-- hasło słownika -->"));
+                 QStringLiteral("\t\th4 { font-size:24px; font-weight: bold;  text-align: left; margin-top: 0px; "
+                                "margin-bottom: 8px}\t/* hasło słownika */"));
         QCOMPARE(lines.at(22), QStringLiteral("\t\tspan { background-color: yellow; }"));
         QCOMPARE(lines.at(29), QString());
         QCOMPARE(lines.at(30), QStringLiteral("<body topmargin=\"6px\">"));
+    }
+
+    // Inside a style sheet an HTML comment is no comment: its words join the next selector, which then matches
+    // nothing.
+    void loadTemplate_styleSheets_holdOnlyCssComments_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("page header") << 1001;
+        QTest::newRow("home page") << 1003;
+    }
+    void loadTemplate_styleSheets_holdOnlyCssComments()
+    {
+        QFETCH(int, id);
+        const QString page = LoadTemplate(id);
+        const qsizetype start = page.indexOf(QLatin1String("<style>"));
+        const qsizetype end = page.indexOf(QLatin1String("</style>"));
+        QVERIFY(start >= 0 && end > start);
+        const QString styleSheet = page.mid(start, end - start);
+        QVERIFY2(!styleSheet.contains(QLatin1String("<!--")) && !styleSheet.contains(QLatin1String("-->")),
+                 qPrintable(styleSheet));
+        QVERIFY(styleSheet.contains(QLatin1String("/* naglowki */")));
     }
 
     void loadTemplate_footer() { QCOMPARE(LoadTemplate(1002), QStringLiteral("</body>\r\n</html>")); }

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QWebEngineProfile>
 
+#include <csignal>
+
 using namespace kolva;
 using namespace kolva::testing;
 
@@ -48,6 +50,12 @@ id: 4
 word: Olśnienie
 ---
 <p>Za jasno.</p>
+
+@entry
+id: 5
+word: Łąka
+---
+<p>Pod grupą p</p>
 )"},
         {"pictures/slownik/apteczka.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><rect width="120" height="80" fill="#2e8b3e"/></svg>)"},
@@ -323,6 +331,34 @@ private slots:
         QCOMPARE(m_window->history().backHistory(), lines({"1=Ergonomia"}));
     }
 
+    // An entry this short gave the web engine too little text to tell the code page from.
+    void showEntry_shortEntry_readsItsPolishLetters()
+    {
+        QVERIFY(show(5));
+        QCOMPARE(heading(), QStringLiteral("Łąka"));
+        QCOMPARE(evaluate(m_window->WB->page(), "document.getElementsByTagName('p')[0].innerText").toString(),
+                 QStringLiteral("Pod grupą p"));
+    }
+
+    // The pages of the content share one render process. When it ends (a crash, the system short of memory), the
+    // entry comes back instead of a blank page that would stay until the next entry is opened.
+    void renderProcessEnds_theEntryIsShownAgain()
+    {
+        QVERIFY(show(2));
+        QCOMPARE(heading(), QStringLiteral("Apteczka"));
+        QWebEnginePage *page = m_window->WB->page();
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        QSignalSpy loaded(m_window->WB, &QWebEngineView::loadFinished);
+        QVERIFY(page->renderProcessPid() > 0);
+        QCOMPARE(::kill(pid_t(page->renderProcessPid()), SIGKILL), 0);
+        QVERIFY(ended.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+        QCOMPARE(loaded.last().at(0).toBool(), true);
+        QCOMPARE(heading(), QStringLiteral("Apteczka"));
+        QCOMPARE(m_window->history().backHistory(), QStringList());
+        QVERIFY(m_env->shell.commands.isEmpty());
+    }
+
     void composeEntryPage_headingAsItStands_picturesOnlyInTheExactForm()
     {
         const QStringList page = ComposeEntryPage(
@@ -361,17 +397,26 @@ private slots:
     void defaultGlossaryGeometry_data()
     {
         QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QMargins>("frame");
         QTest::addColumn<QRect>("window");
-        QTest::newRow("large screen") << QRect(0, 0, 1920, 1050) << QRect(1320, 650, 600, 400);
-        QTest::newRow("exactly 1200 x 800 halves") << QRect(0, 0, 1200, 800) << QRect(600, 400, 600, 400);
-        QTest::newRow("small screen") << QRect(0, 0, 1024, 738) << QRect(512, 369, 512, 369);
-        QTest::newRow("panel on the left") << QRect(64, 0, 1856, 1080) << QRect(1320, 680, 600, 400);
+        QTest::newRow("large screen") << QRect(0, 0, 1920, 1050) << QMargins() << QRect(1320, 650, 600, 400);
+        QTest::newRow("exactly 1200 x 800 halves") << QRect(0, 0, 1200, 800) << QMargins() << QRect(600, 400, 600, 400);
+        QTest::newRow("small screen") << QRect(0, 0, 1024, 738) << QMargins() << QRect(512, 369, 512, 369);
+        QTest::newRow("panel on the left") << QRect(64, 0, 1856, 1080) << QMargins() << QRect(1320, 680, 600, 400);
+        // The window manager's frame, title bar included, lies inside the corner too; the size stays.
+        QTest::newRow("title bar and borders")
+            << QRect(0, 0, 1280, 860) << QMargins(1, 20, 1, 4) << QRect(679, 456, 600, 400);
+        QTest::newRow("small screen, title bar")
+            << QRect(0, 0, 1024, 738) << QMargins(2, 15, 2, 2) << QRect(510, 367, 512, 369);
     }
     void defaultGlossaryGeometry()
     {
         QFETCH(QRect, workArea);
+        QFETCH(QMargins, frame);
         QFETCH(QRect, window);
-        QCOMPARE(DefaultGlossaryGeometry(workArea), window);
+        const QRect placed = DefaultGlossaryGeometry(workArea, frame);
+        QCOMPARE(placed, window);
+        QVERIFY(workArea.contains(placed.marginsAdded(frame)));
     }
 
     void clampIntoWorkArea_data()

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <sys/stat.h>
@@ -49,7 +50,12 @@ class StartupTest : public QObject
     }
 
 private slots:
-    void initTestCase() { m_content = std::make_unique<ContentFixture>(smallContent()); }
+    // The program's own start sets the web engine up the same way.
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(smallContent());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+    }
 
     void start_createsWindowsInOrderAndEndsOnTheHomePage()
     {
@@ -125,6 +131,11 @@ private slots:
         const QString text = pageText(run->form()->WB->page());
         QVERIFY2(text.contains(QStringLiteral("Życzymy miłego użytkowania!")), qPrintable(text.left(200)));
         QVERIFY(text.contains(QStringLiteral("Testy sprawdzające")));
+        // Its pictures come from beside it.
+        QCOMPARE(evaluate(run->form()->WB->page(), "document.images.length").toInt(), 4);
+        QTRY_VERIFY(evaluate(run->form()->WB->page(),
+                             "Array.from(document.images).every(function (i) { return i.naturalWidth > 0; })")
+                        .toBool());
         // The right button on the home page opens nothing of the web engine's.
         QSignalSpy popups(run->form()->WB, &PageBrowser::popupRequested);
         QWidget *surface = run->form()->WB->focusProxy();
@@ -280,6 +291,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    registerContentScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     StartupTest test;

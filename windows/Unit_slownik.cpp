@@ -8,6 +8,7 @@
 #include "shell.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -43,13 +44,41 @@ QRect workAreaOf(const QWidget *window)
     return QRect(0, 0, 1024, 768);
 }
 
+QMargins frameMarginsOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// The frame the window manager gives a window is known only once it has framed it: before the first show the frame
+// of another window of the program, shown in the normal state, stands in for it.
+QMargins expectedFrameMargins(const QWidget *window)
+{
+    const QMargins own = frameMarginsOf(window);
+    if (!own.isNull())
+        return own;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows) {
+        if (other == window || !other->isVisible() || other->windowState() != Qt::WindowNoState ||
+            other->windowType() != Qt::Window)
+            continue;
+        const QMargins frame = frameMarginsOf(other);
+        if (!frame.isNull())
+            return frame;
+    }
+    return {};
+}
+
 } // namespace
 
-QRect DefaultGlossaryGeometry(QRect workArea)
+QRect DefaultGlossaryGeometry(QRect workArea, QMargins frame)
 {
     const int width = workArea.width() > 1200 ? 600 : workArea.width() / 2;
     const int height = workArea.height() > 800 ? 400 : workArea.height() / 2;
-    return QRect(workArea.x() + workArea.width() - width, workArea.y() + workArea.height() - height, width, height);
+    return QRect(workArea.x() + workArea.width() - frame.right() - width,
+                 workArea.y() + workArea.height() - frame.bottom() - height, width, height);
 }
 
 QRect ClampIntoWorkArea(QRect window, QRect workArea)
@@ -189,6 +218,8 @@ TForm_Slownik::~TForm_Slownik() = default;
 void TForm_Slownik::ShowEntry(int id)
 {
     timer_Minimalizuj->stop();
+    if (!isVisible() && !m_shownOnce)
+        keepDefaultPlaceInside();
     sqlSlownik->close();
     sqlSlownik->setParam(QStringLiteral("id"), id);
     sqlSlownik->open();
@@ -204,6 +235,15 @@ void TForm_Slownik::ShowEntry(int id)
     raise();
     activateWindow();
     UpdateHistoryActions();
+}
+
+// The default place is the work area's bottom right corner for the whole window, frame and title bar included; a
+// place from the settings stays as it is.
+void TForm_Slownik::keepDefaultPlaceInside()
+{
+    const QRect workArea = workAreaOf(this);
+    if (geometry() == DefaultGlossaryGeometry(workArea))
+        setGeometry(DefaultGlossaryGeometry(workArea, expectedFrameMargins(this)));
 }
 
 void TForm_Slownik::ShowCurrent()
@@ -341,6 +381,7 @@ void TForm_Slownik::FormDeactivate()
 void TForm_Slownik::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_shownOnce = true;
     timer_Minimalizuj->stop();
 }
 

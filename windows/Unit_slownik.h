@@ -2,6 +2,7 @@
 
 #include "glossaryhistory.h"
 
+#include <QMargins>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
@@ -21,9 +22,9 @@ class FbQuery;
 class PageBrowser;
 class Shell;
 
-// The glossary window's bounds before the settings file gives any: 600 x 400, or half the work area where that is
-// smaller, in the bottom right corner.
-QRect DefaultGlossaryGeometry(QRect workArea);
+// The glossary window's bounds (without its frame) before the settings file gives any: 600 x 400, or half the work
+// area where that is smaller, in the bottom right corner with the frame the window manager puts around it.
+QRect DefaultGlossaryGeometry(QRect workArea, QMargins frame = {});
 
 // Where an activated window goes: no larger than the work area and with its right and bottom edges inside it; its
 // left and top edges are not pushed back in.
@@ -103,10 +104,12 @@ private:
     void UpdateHistoryActions();
     void FocusClick();
     void FillHistoryMenu(QMenu *menu, const QStringList &headings, void (TForm_Slownik::*click)(int));
+    void keepDefaultPlaceInside();
 
     Shell *m_shell;
     QWidget *m_client = nullptr;
     GlossaryHistory m_history;
+    bool m_shownOnce = false;
 };
 
 } // namespace kolva

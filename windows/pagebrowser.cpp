@@ -2,29 +2,39 @@
 
 #include "contentfiles.h"
 #include "pagetemplates.h"
-#include "win1250.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QChildEvent>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include <algorithm>
+
 namespace kolva {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcBrowser, "kolva.browser", QtWarningMsg)
+
 const QByteArray kScheme = QByteArrayLiteral("kolva");
+// Composed pages and the content's files are served under one host, pages written to files (the home page) and the
+// files beside them under another.
+const QString kContentHost = QStringLiteral("content");
+const QString kLocalHost = QStringLiteral("local");
 const QString kPagePrefix = QStringLiteral("/~page/");
 
 // Pages waiting to be fetched by the web engine, by number; a browser keeps only its current one.
@@ -32,6 +42,23 @@ QHash<quint64, QByteArray> &pageStore()
 {
     static QHash<quint64, QByteArray> store;
     return store;
+}
+
+// The folders of the pages written to files that a browser was asked to show; only files inside them are served.
+QStringList &localFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+bool isStoredPage(const QUrl &url)
+{
+    return url.host() == kContentHost && url.path().startsWith(kPagePrefix);
+}
+
+quint64 storedPageNumber(const QUrl &url)
+{
+    return url.path().mid(kPagePrefix.size()).toULongLong();
 }
 
 class ContentSchemeHandler : public QWebEngineUrlSchemeHandler
@@ -45,13 +72,19 @@ public:
     void requestStarted(QWebEngineUrlRequestJob *job) override
     {
         const QString path = job->requestUrl().path(QUrl::FullyDecoded);
+        if (job->requestUrl().host() == kLocalHost) {
+            serveLocalFile(job, path);
+            return;
+        }
         if (path.startsWith(kPagePrefix)) {
             const auto it = pageStore().constFind(path.mid(kPagePrefix.size()).toULongLong());
             if (it == pageStore().cend()) {
                 job->fail(QWebEngineUrlRequestJob::UrlNotFound);
                 return;
             }
-            reply(job, QByteArrayLiteral("text/html"), *it);
+            // The code page is named where the web engine takes it as given: the templates' own label, "win-1250",
+            // is one it does not know, and left to guess it reads short Polish pages as ISO-8859-2.
+            reply(job, QByteArrayLiteral("text/html; charset=utf-8"), *it);
             return;
         }
         const QString file = resolveContentPath(path);
@@ -68,6 +101,26 @@ public:
     }
 
 private:
+    static void serveLocalFile(QWebEngineUrlRequestJob *job, const QString &path)
+    {
+        const bool allowed = std::any_of(localFolders().cbegin(), localFolders().cend(),
+                                         [&](const QString &folder) { return isInsideFolder(path, folder); });
+        if (!allowed) {
+            job->fail(QWebEngineUrlRequestJob::RequestDenied);
+            return;
+        }
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        QByteArray mime = QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
+        // Pages written by the program are in the content's code page, named for the reason given above.
+        if (mime == "text/html")
+            mime += "; charset=windows-1250";
+        reply(job, mime, source.readAll());
+    }
+
     static void reply(QWebEngineUrlRequestJob *job, const QByteArray &mime, const QByteArray &bytes)
     {
         auto *buffer = new QBuffer(job);
@@ -85,8 +138,9 @@ void registerContentScheme()
 {
     QWebEngineUrlScheme scheme(kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    // Everything a page shows comes from the scheme itself, so its pages need no access to local files; being no
+    // local scheme either, they stay out of reach of what the settings allow local pages.
+    scheme.setFlags(QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -105,7 +159,10 @@ BrowserPage::BrowserPage(QObject *parent)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    Q_UNUSED(isMainFrame);
+    // A frame inside the page loads as part of the page; only the page's own navigations are clicks on links. The
+    // flag stays for the program's load it stands for.
+    if (!isMainFrame)
+        return true;
     // The program's own loads arrive as typed navigations while the flag is up; anything else is a link.
     const bool own = ownNavigation && type == NavigationTypeTyped;
     ownNavigation = false;
@@ -121,28 +178,67 @@ PageBrowser::PageBrowser(QWidget *parent)
 {
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
-    // Pages declare the charset label "win-1250", which the web engine does not know.
+    // Files of the content that name no code page of their own are in the content's one.
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
+    // Nothing of the program is shown from a file address, and no page shown may read one.
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageBrowser::showPageAgain);
 }
 
 PageBrowser::~PageBrowser()
 {
-    if (m_pageUrl.isValid())
-        pageStore().remove(m_pageUrl.path().mid(kPagePrefix.size()).toULongLong());
+    if (isStoredPage(m_pageUrl))
+        pageStore().remove(storedPageNumber(m_pageUrl));
 }
 
 void PageBrowser::LoadPageIntoBrowser(const QStringList &pageLines)
 {
     static quint64 counter = 0;
     const quint64 number = ++counter;
-    if (m_pageUrl.isValid())
-        pageStore().remove(m_pageUrl.path().mid(kPagePrefix.size()).toULongLong());
-    pageStore().insert(number, toWin1250(JoinLines(pageLines)));
-    m_pageUrl =
-        QUrl(QString::fromLatin1(kScheme) + QStringLiteral("://content") + kPagePrefix + QString::number(number));
+    if (isStoredPage(m_pageUrl))
+        pageStore().remove(storedPageNumber(m_pageUrl));
+    pageStore().insert(number, JoinLines(pageLines).toUtf8());
+    m_pageUrl.clear();
+    m_pageUrl.setScheme(QString::fromLatin1(kScheme));
+    m_pageUrl.setHost(kContentHost);
+    m_pageUrl.setPath(kPagePrefix + QString::number(number));
+    m_shownAgain = false;
     m_page->ownNavigation = true;
     load(m_pageUrl);
+}
+
+void PageBrowser::loadLocalPage(const QString &path)
+{
+    const QFileInfo page(path);
+    if (!localFolders().contains(page.absolutePath()))
+        localFolders().append(page.absolutePath());
+    if (isStoredPage(m_pageUrl))
+        pageStore().remove(storedPageNumber(m_pageUrl));
+    m_pageUrl.clear();
+    m_pageUrl.setScheme(QString::fromLatin1(kScheme));
+    m_pageUrl.setHost(kLocalHost);
+    m_pageUrl.setPath(page.absoluteFilePath());
+    m_shownAgain = false;
+    m_page->ownNavigation = true;
+    load(m_pageUrl);
+}
+
+// The pages of the content share one render process. When it ends (a crash, the system short of memory) every page
+// turns blank, and a window shown again later, such as the glossary, would stay blank until it got another page. The
+// page is still at hand, so it is loaded again, once, so that a page that ends its render process cannot keep the
+// browser loading it.
+void PageBrowser::showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus || m_pageUrl.isEmpty() || m_shownAgain)
+        return;
+    qCWarning(lcBrowser) << "the render process ended, status" << status << "; loading the page again";
+    m_shownAgain = true;
+    // Not from inside the engine's own report.
+    QTimer::singleShot(0, this, [this] {
+        m_page->ownNavigation = true;
+        load(m_pageUrl);
+    });
 }
 
 bool PageBrowser::HasSelection() const

@@ -14,11 +14,12 @@ namespace kolva {
 // Must run before the application object exists.
 void registerContentScheme();
 
-// Installs the scheme's handler on a profile; only files inside dataFolder are served.
+// Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
-// The page of a program browser: lets the program's own loads through and turns every other navigation (a link, a
-// script changing the location, a form) into a report to the owner.
+// The page of a program browser: lets the program's own loads and the loading of frames inside a page through, and
+// turns every other navigation of the page (a link, a script changing the location, a form) into a report to the
+// owner.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -48,8 +49,12 @@ public:
 
     BrowserPage *browserPage() const { return m_page; }
 
-    // Shows the page made of these lines (each ended with CR LF), stored as windows-1250 like the content.
+    // Shows the page made of these lines (each ended with CR LF); the web engine gets it in UTF-8, said so in the
+    // content type.
     void LoadPageIntoBrowser(const QStringList &pageLines);
+    // Shows a page written to a file in the content's code page, windows-1250 (the home page), with the pictures
+    // beside it. The program's scheme serves them from that folder, so the page needs no access to local files.
+    void loadLocalPage(const QString &path);
 
     bool HasSelection() const;
     void CopySelection() const;
@@ -67,9 +72,12 @@ protected:
     void childEvent(QChildEvent *event) override;
 
 private:
+    void showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status);
+
     BrowserPage *m_page;
     QMenu *m_popup = nullptr;
-    QUrl m_pageUrl;
+    QUrl m_pageUrl; // the page the program gave, a composed one or a file
+    bool m_shownAgain = false;
 };
 
 } // namespace kolva
