@@ -3,6 +3,7 @@
 #include "application.h"
 #include "appcontext.h"
 #include "desktopseams.h"
+#include "fbdatabase.h"
 #include "folders.h"
 #include "pagebrowser.h"
 #include "program.h"
@@ -41,6 +42,11 @@ int main(int argc, char *argv[])
     context.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
     context.privateFolder = kolva::privateFolder();
     context.config = kolva::Config::load(context.programFolder);
+    // Other users of the machine may read the same content at the same time: the embedded engine gets a folder of
+    // this user's own, before the client library is first used.
+    if (!context.privateFolder.isEmpty() &&
+        QDir::isAbsolutePath(context.config.resolvedDatabaseLocation(context.programFolder)))
+        kolva::FbDatabase::shareEngineFrom(context.privateFolder + QStringLiteral("/kolva-engine"));
     kolva::installContentScheme(QWebEngineProfile::defaultProfile(), context.programFolder + QStringLiteral("dane"));
 
     kolva::DesktopMessages messages;
