@@ -549,6 +549,13 @@ bool TForm1::FormCloseQuery()
                                          tr("Zamknięcie programu"));
 }
 
+void TForm1::closeWithoutQuestion()
+{
+    CloseAllPresentations();
+    m_askOnClose = false;
+    close();
+}
+
 void TForm1::FormClose()
 {
     for (ModuleForm *module : modulesInStartOrder()) {

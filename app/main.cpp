@@ -7,6 +7,7 @@
 #include "folders.h"
 #include "pagebrowser.h"
 #include "program.h"
+#include "shutdownsignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,6 +48,8 @@ int main(int argc, char *argv[])
     if (!context.privateFolder.isEmpty() &&
         QDir::isAbsolutePath(context.config.resolvedDatabaseLocation(context.programFolder)))
         kolva::FbDatabase::shareEngineFrom(context.privateFolder + QStringLiteral("/kolva-engine"));
+    // From here a log-out or kill waits for the event loop and ends the program through its close path.
+    kolva::ShutdownSignals shutdownSignals;
     kolva::installContentScheme(QWebEngineProfile::defaultProfile(), context.programFolder + QStringLiteral("dane"));
 
     kolva::DesktopMessages messages;
@@ -67,7 +70,13 @@ int main(int argc, char *argv[])
         messages.setOwner(program.forms().Form1);
         files.setOwner(program.forms().Form1);
         printer.setOwner(program.forms().Form1);
-        program.forms().Form1->show();
+        kolva::TForm1 *mainWindow = program.forms().Form1;
+        mainWindow->show();
+        QObject::connect(&shutdownSignals, &kolva::ShutdownSignals::shutdownRequested, &app, [mainWindow] {
+            mainWindow->closeWithoutQuestion();
+            QCoreApplication::quit();
+        });
+        shutdownSignals.listen();
         return app.exec();
     } catch (const std::exception &e) {
         QMessageBox::critical(nullptr, QStringLiteral("KOLVA"), QString::fromUtf8(e.what()));

@@ -227,6 +227,23 @@ bool FbDatabase::shareEngineFrom(const QString &folder)
     return true;
 }
 
+namespace {
+
+int refuseSignalShutdown(const int reason, const int /*mask*/, void * /*arg*/)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+} // namespace
+
+void FbDatabase::keepEngineOnShutdownSignals()
+{
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+    if (failed(status))
+        qCWarning(lcContent) << "the engine may still shut down on a signal:" << statusText(status);
+}
+
 void FbDatabase::open(const Params &params)
 {
     close();

@@ -4,6 +4,8 @@
 #include "contentmodel.h"
 #include "fixture.h"
 
+#include <ibase.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -296,6 +298,18 @@ private slots:
             QCOMPARE(e.message(), message);
         }
         QVERIFY(!q->isOpen());
+    }
+
+    // What the client library's own SIGINT/SIGTERM handler does; the program closes the connection itself instead.
+    // Last: without the guard the engine of this process is gone.
+    void keepEngineOnShutdownSignals_signalShutdownIsRefused()
+    {
+        FbDatabase::keepEngineOnShutdownSignals();
+        QVERIFY(fb_shutdown(0, fb_shutrsn_signal) != 0);
+        std::unique_ptr<FbQuery> q(queries::sqlSlownik(&m_db, nullptr));
+        q->setParam(QStringLiteral("id"), 1);
+        q->open();
+        QCOMPARE(q->recordCount(), 1);
     }
 };
 
