@@ -270,6 +270,9 @@ void writeDatabase(const ContentModel &model, const QString &path)
 {
     fillDatabase(model, path);
     setDatabaseReadOnly(path, true);
+    // The engine creates the file for its owner's group only; every user of the machine reads the content.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                    QFile::ReadGroup | QFile::ReadOther);
 }
 
 void fillDatabase(const ContentModel &model, const QString &path)
