@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -71,12 +72,21 @@ int main(int argc, char *argv[])
         files.setOwner(program.forms().Form1);
         printer.setOwner(program.forms().Form1);
         kolva::TForm1 *mainWindow = program.forms().Form1;
-        mainWindow->show();
         QObject::connect(&shutdownSignals, &kolva::ShutdownSignals::shutdownRequested, &app, [mainWindow] {
+            // A message or dialog waiting for an answer is cancelled, so that whatever asked goes on to its end.
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+                    dialog->reject();
+            }
             mainWindow->closeWithoutQuestion();
             QCoreApplication::quit();
         });
+        // Start-up may wait on a message before the event loop runs; a signal then ends the program there.
         shutdownSignals.listen();
+        mainWindow->show();
+        if (shutdownSignals.wasRequested())
+            return 0;
         return app.exec();
     } catch (const std::exception &e) {
         QMessageBox::critical(nullptr, QStringLiteral("KOLVA"), QString::fromUtf8(e.what()));

@@ -24,6 +24,7 @@ public:
     bool isInstalled() const { return m_installed; }
     // Starts delivering shutdownRequested() from the event loop, including a signal already waiting.
     void listen();
+    bool wasRequested() const { return m_requested; }
 
 signals:
     // Emitted once, for the first of the signals; later ones are ignored while the program closes.

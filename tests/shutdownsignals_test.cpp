@@ -71,21 +71,8 @@ private slots:
         const QString folder = m_content->programFolder();
         QFile::remove(folder + QStringLiteral("kolva.ini"));
         QTemporaryDir runtime;
-        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
-        {
-            QFile conf(folder + QStringLiteral("kolva.conf"));
-            QVERIFY(conf.open(QIODevice::WriteOnly));
-            conf.write("[Password]\nStore=" + QFile::encodeName(runtime.filePath("KOLVA10.ini")) + "\n");
-        }
-
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-        environment.insert(QStringLiteral("KOLVA_STARTUP_PAUSE_MS"), QStringLiteral("0"));
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(kProgram, {QStringLiteral("--program-folder"), folder});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(start(program, folder, runtime));
 
         // The home page is written at the end of start-up.
         const QString homePage = runtime.filePath("kolva/sg.html");
@@ -94,17 +81,57 @@ private slots:
         QVERIFY(!QFile::exists(folder + QStringLiteral("kolva.ini")));
 
         ::kill(program.processId(), number);
-        const bool ended = program.waitForFinished(30000);
-        if (!ended) {
-            program.kill();
-            program.waitForFinished();
-        }
-        QVERIFY2(ended, "the program is still running");
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(ended(program), "the program is still running");
         QVERIFY(QFile::exists(folder + QStringLiteral("kolva.ini")));
         QVERIFY(!QDir(runtime.filePath("kolva")).exists());
         QVERIFY(!QFile::exists(runtime.filePath("semafor_kolva.lock")));
+    }
+
+    // A kill while start-up waits on a message ("Błąd otwarcia bazy danych", no content here) ends it there.
+    void program_endsOnASignalDuringAStartUpMessage()
+    {
+        QTemporaryDir folder;
+        QTemporaryDir runtime;
+        QProcess program;
+        QVERIFY(start(program, folder.path() + QLatin1Char('/'), runtime));
+        const QString lock = runtime.filePath("semafor_kolva.lock");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock) || program.state() == QProcess::NotRunning, 60000);
+        QVERIFY(program.state() == QProcess::Running);
+
+        ::kill(program.processId(), SIGTERM);
+        QVERIFY2(ended(program), "the program is still running");
+        QVERIFY(!QDir(runtime.filePath("kolva")).exists());
+        QVERIFY(!QFile::exists(lock));
+    }
+
+private:
+    // Starts the program on folder with runtime as its private folder, which also holds the password store.
+    bool start(QProcess &program, const QString &folder, QTemporaryDir &runtime)
+    {
+        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+        QFile conf(folder + QStringLiteral("kolva.conf"));
+        if (!conf.open(QIODevice::WriteOnly))
+            return false;
+        conf.write("[Password]\nStore=" + QFile::encodeName(runtime.filePath("KOLVA10.ini")) + "\n");
+        conf.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        environment.insert(QStringLiteral("KOLVA_STARTUP_PAUSE_MS"), QStringLiteral("0"));
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(kProgram, {QStringLiteral("--program-folder"), folder});
+        return program.waitForStarted();
+    }
+
+    // True when the program ended by itself, with exit code 0; otherwise it is killed.
+    bool ended(QProcess &program)
+    {
+        if (!program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished();
+            return false;
+        }
+        return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
     }
 };
 
