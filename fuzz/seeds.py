@@ -72,6 +72,8 @@ def main():
     conf = (ROOT / "resources" / "kolva.conf").read_bytes()
     write("inifile", "conf", b"Publisher\\ Email\\  x@y \\ " + conf)
     write("inifile", "quoted", b'Okno\\ Left\\ "7"\\ \xef\xbb\xbf[okno]\r\n left = " 5 "\r\n;Left=1\r\n')
+    # Found by hand: three byte order marks in front of the text.
+    write("inifile", "byte-order-marks", b"Okno\\ Stan\\ v\\ " + b"\xef\xbb\xbf" * 3 + b"[Okno]\nStan=1\n")
 
     # Record files: the demo's, a few records at a time.
     n = 0
