@@ -58,10 +58,7 @@ public:
         checkInFilmFolder(path);
         return m_answers & 8;
     }
-    void playFilm(const QString &path, const QString &) override
-    {
-        checkInFilmFolder(path);
-    }
+    void playFilm(const QString &path, const QString &) override { checkInFilmFolder(path); }
     QString programFolder() const override { return QStringLiteral("/opt/kolva/"); }
 
 private:

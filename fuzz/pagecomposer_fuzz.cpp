@@ -127,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     const qsizetype secondBreak = firstBreak < 0 ? -1 : text.indexOf(QLatin1Char('\n'), firstBreak + 1);
     // The phrase arrives in lower case and on one line (the search field).
-    const QString phrase = lowerCase(text.left(firstBreak < 0 ? text.size() : firstBreak))
-                               .remove(QLatin1Char('\r'));
+    const QString phrase = lowerCase(text.left(firstBreak < 0 ? text.size() : firstBreak)).remove(QLatin1Char('\r'));
     const QString folder = firstBreak < 0 ? QString() : text.mid(firstBreak + 1, secondBreak - firstBreak - 1);
     const QString slideText = secondBreak < 0 ? QString() : text.mid(secondBreak + 1);
 

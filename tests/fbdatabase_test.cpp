@@ -240,7 +240,7 @@ private slots:
         QVERIFY(QFile::exists(second.privateFolder.filePath(QStringLiteral("firebird/fb_init"))));
         const QFileInfo folder(first.privateFolder.filePath(QStringLiteral("firebird")));
         QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                          QFile::WriteOther | QFile::ExeOther),
+                                         QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
 
         first.process.closeWriteChannel();

@@ -86,8 +86,8 @@ private slots:
         QTest::newRow("glossary letters") << "SLx" << QStringList{"message Błędny link do słownika: 'SLx'"};
         QTest::newRow("film") << "AVI_Ab_cd_ef.avi"
                               << QStringList{"playFilm /opt/kolva/dane/film/Ab_cd_ef.avi|Ab cd_ef"};
-        QTest::newRow("film in a subfolder") << "AVI_bhp/przerwa.avi"
-                                             << QStringList{"playFilm /opt/kolva/dane/film/bhp/przerwa.avi|bhp/przerwa"};
+        QTest::newRow("film in a subfolder")
+            << "AVI_bhp/przerwa.avi" << QStringList{"playFilm /opt/kolva/dane/film/bhp/przerwa.avi|bhp/przerwa"};
         // A content link never reaches a file outside the film folder, nor the folder itself.
         QTest::newRow("film escaping its folder")
             << "AVI_../../../../etc/passwd"
