@@ -553,6 +553,13 @@ bool TForm1::FormCloseQuery()
                                          tr("Zamknięcie programu"));
 }
 
+void TForm1::closeWithoutQuestion()
+{
+    CloseAllPresentations();
+    m_askOnClose = false;
+    close();
+}
+
 void TForm1::FormClose()
 {
     // Every other window of the program goes too, while the database is still open for what closing them does

@@ -103,6 +103,8 @@ public:
     void timer_OnStartTimerTimer();
     bool FormCloseQuery();
     void FormClose();
+    // The close path without the exit question, for a shut-down asked from outside (log-out, kill).
+    void closeWithoutQuestion();
     void FormDestroy();
 
     void LoadSettings();

@@ -3,12 +3,15 @@
 #include "application.h"
 #include "appcontext.h"
 #include "desktopseams.h"
+#include "fbdatabase.h"
 #include "folders.h"
 #include "pagebrowser.h"
 #include "program.h"
+#include "shutdownsignals.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -41,6 +44,13 @@ int main(int argc, char *argv[])
     context.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
     context.privateFolder = kolva::privateFolder();
     context.config = kolva::Config::load(context.programFolder);
+    // Other users of the machine may read the same content at the same time: the embedded engine gets a folder of
+    // this user's own, before the client library is first used.
+    if (!context.privateFolder.isEmpty() &&
+        QDir::isAbsolutePath(context.config.resolvedDatabaseLocation(context.programFolder)))
+        kolva::FbDatabase::shareEngineFrom(context.privateFolder + QStringLiteral("/kolva-engine"));
+    // From here a log-out or kill waits for the event loop and ends the program through its close path.
+    kolva::ShutdownSignals shutdownSignals;
     kolva::installContentScheme(QWebEngineProfile::defaultProfile(), context.programFolder + QStringLiteral("dane"));
 
     kolva::DesktopMessages messages;
@@ -61,7 +71,22 @@ int main(int argc, char *argv[])
         messages.setOwner(program.forms().Form1);
         files.setOwner(program.forms().Form1);
         printer.setOwner(program.forms().Form1);
-        program.forms().Form1->show();
+        kolva::TForm1 *mainWindow = program.forms().Form1;
+        QObject::connect(&shutdownSignals, &kolva::ShutdownSignals::shutdownRequested, &app, [mainWindow] {
+            // A message or dialog waiting for an answer is cancelled, so that whatever asked goes on to its end.
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+                    dialog->reject();
+            }
+            mainWindow->closeWithoutQuestion();
+            QCoreApplication::quit();
+        });
+        // Start-up may wait on a message before the event loop runs; a signal then ends the program there.
+        shutdownSignals.listen();
+        mainWindow->show();
+        if (shutdownSignals.wasRequested())
+            return 0;
         return app.exec();
     } catch (const std::exception &e) {
         QMessageBox::critical(nullptr, QStringLiteral("KOLVA"), QString::fromUtf8(e.what()));

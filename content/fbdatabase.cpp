@@ -4,12 +4,19 @@
 #include "dberror.h"
 #include "win1250.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
 #include <ibase.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kolva {
 
@@ -133,6 +140,110 @@ FbDatabase::~FbDatabase()
     close();
 }
 
+namespace {
+
+// Set once the engine opens databases shared with other users' engines, which do not see its locks.
+bool g_sharedEngine = false;
+
+// A folder of the user's own that nobody else can enter, made when missing.
+bool makePrivateFolder(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    ::mkdir(native.constData(), S_IRWXU);
+    struct stat st;
+    return ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Writes the file only when its content differs, replacing it whole.
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.size() == content.size() && current.readAll() == content)
+        return true;
+    current.close();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+}
+
+bool linkTo(const QString &link, const QString &target)
+{
+    if (QFileInfo(link).symLinkTarget() == target)
+        return true;
+    QFile::remove(link);
+    return QFile::link(target, link);
+}
+
+bool isReadOnlyDatabase(isc_db_handle *db, QString *error)
+{
+    static const char items[] = {isc_info_db_read_only, isc_info_end};
+    char buffer[32];
+    ISC_STATUS_ARRAY status;
+    isc_database_info(status, db, sizeof items, items, sizeof buffer, buffer);
+    if (failed(status)) {
+        *error = statusText(status);
+        return false;
+    }
+    if (buffer[0] != isc_info_db_read_only)
+        return false;
+    const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
+    return isc_vax_integer(buffer + 3, length) != 0;
+}
+
+} // namespace
+
+bool FbDatabase::shareEngineFrom(const QString &folder)
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD") || qEnvironmentVariableIsSet("FIREBIRD_LOCK")) {
+        qCInfo(lcContent) << "the environment names the engine's folders: the engine is left as it is";
+        return false;
+    }
+    // The engine's own configuration is read from its root folder; a root of the program's own holds the
+    // configuration that opens files shared, the engine's messages, and the character sets. The character-set
+    // module must be a real file there (the engine does not load a module through a link).
+    const QString installed = QStringLiteral(KOLVA_FIREBIRD_ROOT);
+    const QString characterSets = installed + QStringLiteral("/intl/libfbintl.so");
+    QFile module(characterSets);
+    if (installed.isEmpty() || !module.open(QIODevice::ReadOnly)) {
+        qCWarning(lcContent) << "no engine installation found: the content cannot be shared between users";
+        return false;
+    }
+    static const char configuration[] =
+        "# Written by the program at every start for its embedded engine. Database files are opened shared with\n"
+        "# other processes; each user's engine keeps its locks here, which is safe because the content is read-only.\n"
+        "ServerMode = SuperClassic\n"
+        "UdfAccess = None\n"
+        "ExternalFileAccess = None\n";
+    if (!makePrivateFolder(folder) || !makePrivateFolder(folder + QStringLiteral("/intl")) ||
+        !writeFile(folder + QStringLiteral("/firebird.conf"), QByteArray(configuration)) ||
+        !writeFile(folder + QStringLiteral("/intl/libfbintl.so"), module.readAll()) ||
+        !linkTo(folder + QStringLiteral("/firebird.msg"), installed + QStringLiteral("/firebird.msg"))) {
+        qCWarning(lcContent) << "the engine folder cannot be prepared: the content cannot be shared between users";
+        return false;
+    }
+    qputenv("FIREBIRD", QFile::encodeName(folder));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    g_sharedEngine = true;
+    return true;
+}
+
+namespace {
+
+int refuseSignalShutdown(const int reason, const int /*mask*/, void * /*arg*/)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+
+} // namespace
+
+void FbDatabase::keepEngineOnShutdownSignals()
+{
+    ISC_STATUS_ARRAY status;
+    fb_shutdown_callback(status, refuseSignalShutdown, fb_shut_confirmation, nullptr);
+    if (failed(status))
+        qCWarning(lcContent) << "the engine may still shut down on a signal:" << statusText(status);
+}
+
 void FbDatabase::open(const Params &params)
 {
     close();
@@ -153,6 +264,15 @@ void FbDatabase::open(const Params &params)
     if (failed(status)) {
         m_handles->db = 0;
         throw DbError(statusText(status));
+    }
+    if (g_sharedEngine && QFileInfo(params.location).isFile()) {
+        QString error;
+        if (!isReadOnlyDatabase(&m_handles->db, &error)) {
+            close();
+            throw DbError(error.isEmpty() ? QObject::tr("Baza danych nie jest oznaczona jako tylko do odczytu, a "
+                                                        "tylko taką program czyta wspólnie z innymi użytkownikami.")
+                                          : error);
+        }
     }
     m_dialect = static_cast<unsigned short>(params.dialect);
     qCInfo(lcContent) << "database opened";

@@ -48,8 +48,21 @@ public:
 
     FbDatabase();
     ~FbDatabase();
+
     FbDatabase(const FbDatabase &) = delete;
     FbDatabase &operator=(const FbDatabase &) = delete;
+
+    // Stops the client library from shutting its engine down by itself on SIGINT and SIGTERM: the program ends
+    // through its own close path, which closes the connection. Any other shut-down goes ahead.
+    static void keepEngineOnShutdownSignals();
+
+    // Lets this process's embedded engine open database files shared with other processes and keep its lock files
+    // in folder, a private folder of the user, so that several users of one machine can read the same content at
+    // the same time, each engine with locks of its own. That is safe only because the content is read-only, which
+    // open() then insists on for a local file. Call before the client library is first used. An environment that
+    // already names the engine's folders (FIREBIRD, FIREBIRD_LOCK) is left alone. False when the engine stays as it
+    // is.
+    static bool shareEngineFrom(const QString &folder);
 
     void open(const Params &params); // throws DbError
     void close();

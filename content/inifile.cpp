@@ -67,7 +67,13 @@ bool IniFile::load(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QByteArray bytes = file.readAll();
+    read(file.readAll());
+    return true;
+}
+
+void IniFile::read(const QByteArray &fileBytes)
+{
+    QByteArray bytes = fileBytes;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -75,6 +81,11 @@ bool IniFile::load(const QString &path)
     // A file written in the Windows code page of the content is read as such rather than with broken letters.
     if (utf8.hasError())
         text = fromWin1250(bytes);
+    // More marks than one may stand there; none is part of the first line, and the file is written with none.
+    qsizetype marks = 0;
+    while (marks < text.size() && text.at(marks) == QChar(0xFEFF))
+        ++marks;
+    text.remove(0, marks);
     m_lines = text.split(QLatin1Char('\n'));
     if (!m_lines.isEmpty() && m_lines.constLast().isEmpty())
         m_lines.removeLast();
@@ -82,7 +93,6 @@ bool IniFile::load(const QString &path)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
-    return true;
 }
 
 bool IniFile::save(const QString &path) const

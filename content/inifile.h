@@ -13,6 +13,8 @@ class IniFile
 public:
     // Reads the file; a missing file reads as empty. False only when an existing file cannot be read.
     bool load(const QString &path);
+    // Takes the text from the bytes of a file, as load() does: UTF-8, or windows-1250 when it is not UTF-8.
+    void read(const QByteArray &bytes);
     // Writes the whole text; false when it cannot be written (the file keeps its old content then).
     bool save(const QString &path) const;
 

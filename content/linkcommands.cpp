@@ -1,5 +1,6 @@
 #include "linkcommands.h"
 
+#include <QDir>
 #include <QObject>
 #include <QRegularExpression>
 
@@ -115,8 +116,11 @@ void RunLinkCommandOn(LinkTargets &targets, const QString &command)
             targets.showMessage(QObject::tr("Błędny link do słownika: '") + text + QLatin1Char('\''));
     } else if (text.startsWith(QLatin1String("AVI"))) {
         const QString name = FilmName(text);
-        const QString path = targets.programFolder() + QStringLiteral("dane/film/") + name;
-        if (targets.fileExists(path))
+        const QString folder = targets.programFolder() + QStringLiteral("dane/film/");
+        const QString path = folder + name;
+        // The name comes from the content: it may lead into a subfolder, never out of the film folder.
+        const bool inFolder = QDir::cleanPath(path).startsWith(folder);
+        if (inFolder && targets.fileExists(path))
             targets.playFilm(path, FilmTitle(name));
         else
             targets.showMessage(QObject::tr("Brak pliku '") + path + QLatin1Char('\''));

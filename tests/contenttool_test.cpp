@@ -170,6 +170,18 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint32>(avi.constData() + idx + 4), quint32(0));
     }
 
+    // Every user of the machine reads the content; nobody writes it.
+    void writeDatabase_fileIsReadableByEveryone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KOLVA.FDB");
+        writeDatabase(ContentModel(), path);
+        const QFile::Permissions permissions = QFile::permissions(path);
+        QVERIFY(permissions & QFile::ReadOther);
+        QVERIFY(permissions & QFile::ReadGroup);
+        QVERIFY(!(permissions & (QFile::WriteGroup | QFile::WriteOther)));
+    }
+
     void thumbnails_areWindowsBitmaps()
     {
         QVERIFY(cardThumbnail("Slajd").startsWith("BM"));

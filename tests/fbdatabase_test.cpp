@@ -1,10 +1,17 @@
 #include "contentqueries.h"
 #include "dberror.h"
 #include "fbdatabase.h"
+#include "contentmodel.h"
 #include "fixture.h"
+
+#include <ibase.h>
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +25,34 @@ FbDatabase::Params paramsFor(const QString &location)
 {
     return {location, QStringLiteral("sysdba"), QString(), QStringLiteral("WIN1250"), 3};
 }
+
+// A reader in a process of its own with its own private engine folder, as another user's program would be.
+struct SharedReader
+{
+    QTemporaryDir privateFolder;
+    QProcess process;
+
+    explicit SharedReader(const QString &database)
+    {
+        process.start(QStringLiteral(KOLVA_SHARED_READER),
+                      {privateFolder.filePath(QStringLiteral("firebird")), database});
+    }
+    ~SharedReader()
+    {
+        process.closeWriteChannel();
+        if (!process.waitForFinished(10000))
+            process.kill();
+    }
+    // The reader's first line: "open <rows> <name>" or "error <message>".
+    QString answer()
+    {
+        if (!process.canReadLine())
+            process.waitForReadyRead(30000);
+        while (!process.canReadLine() && process.waitForReadyRead(1000)) {
+        }
+        return QString::fromUtf8(process.readLine()).trimmed();
+    }
+};
 
 } // namespace
 
@@ -188,6 +223,51 @@ private slots:
         m_db.open(paramsFor(m_fixture->databasePath()));
     }
 
+    void open_byTwoUsersAtOnce_bothRead()
+    {
+        // This process's own engine is not a shared one: it lets go of the file while the readers stand for two
+        // users' programs.
+        m_db.close();
+        const auto reopen = qScopeGuard([this] { m_db.open(paramsFor(m_fixture->databasePath())); });
+        SharedReader first(m_fixture->databasePath());
+        QCOMPARE(first.answer(), QStringLiteral("open 2 Środowisko pracy — żółw"));
+        SharedReader second(m_fixture->databasePath());
+        QCOMPARE(second.answer(), QStringLiteral("open 2 Środowisko pracy — żółw"));
+        QCOMPARE(first.process.state(), QProcess::Running);
+
+        // Each engine keeps its locks in its user's own folder, never in a folder another user may own.
+        QVERIFY(QFile::exists(first.privateFolder.filePath(QStringLiteral("firebird/fb_init"))));
+        QVERIFY(QFile::exists(second.privateFolder.filePath(QStringLiteral("firebird/fb_init"))));
+        const QFileInfo folder(first.privateFolder.filePath(QStringLiteral("firebird")));
+        QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                         QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+
+        first.process.closeWriteChannel();
+        second.process.closeWriteChannel();
+        QVERIFY(first.process.waitForFinished(10000));
+        QVERIFY(second.process.waitForFinished(10000));
+        QCOMPARE(first.process.exitCode(), 0);
+        QCOMPARE(second.process.exitCode(), 0);
+    }
+
+    // Engines that do not share their locks may only meet on a database that nobody writes.
+    void open_writableDatabaseWithSharedEngine_isRefused()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("KOLVA.FDB"));
+        QVERIFY(QFile::copy(m_fixture->databasePath(), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        contenttool::setDatabaseReadOnly(copy, false);
+
+        SharedReader reader(copy);
+        const QString answer = reader.answer();
+        QVERIFY2(answer.startsWith(QStringLiteral("error ")), qPrintable(answer));
+        QVERIFY2(answer.contains(QStringLiteral("tylko do odczytu")), qPrintable(answer));
+        QVERIFY(reader.process.waitForFinished(10000));
+        QCOMPARE(reader.process.exitCode(), 1);
+    }
+
     void open_columnOfAnotherType_failsNamingQueryColumnAndTypes_data()
     {
         QTest::addColumn<QString>("schema");
@@ -218,6 +298,18 @@ private slots:
             QCOMPARE(e.message(), message);
         }
         QVERIFY(!q->isOpen());
+    }
+
+    // What the client library's own SIGINT/SIGTERM handler does; the program closes the connection itself instead.
+    // Last: without the guard the engine of this process is gone.
+    void keepEngineOnShutdownSignals_signalShutdownIsRefused()
+    {
+        FbDatabase::keepEngineOnShutdownSignals();
+        QVERIFY(fb_shutdown(0, fb_shutrsn_signal) != 0);
+        std::unique_ptr<FbQuery> q(queries::sqlSlownik(&m_db, nullptr));
+        q->setParam(QStringLiteral("id"), 1);
+        q->open();
+        QCOMPARE(q->recordCount(), 1);
     }
 };
 

@@ -86,6 +86,14 @@ private slots:
         QTest::newRow("glossary letters") << "SLx" << QStringList{"message Błędny link do słownika: 'SLx'"};
         QTest::newRow("film") << "AVI_Ab_cd_ef.avi"
                               << QStringList{"playFilm /opt/kolva/dane/film/Ab_cd_ef.avi|Ab cd_ef"};
+        QTest::newRow("film in a subfolder")
+            << "AVI_bhp/przerwa.avi" << QStringList{"playFilm /opt/kolva/dane/film/bhp/przerwa.avi|bhp/przerwa"};
+        // A content link never reaches a file outside the film folder, nor the folder itself.
+        QTest::newRow("film escaping its folder")
+            << "AVI_../../../../etc/passwd"
+            << QStringList{"message Brak pliku '/opt/kolva/dane/film/../../../../etc/passwd'"};
+        QTest::newRow("film without a name") << "AVI_" << QStringList{"message Brak pliku '/opt/kolva/dane/film/'"};
+        QTest::newRow("film named dot") << "AVI_." << QStringList{"message Brak pliku '/opt/kolva/dane/film/.'"};
         QTest::newRow("unknown") << "XYZ" << QStringList{"message Nieznane polecenie: 'XYZ'"};
         QTest::newRow("empty") << "" << QStringList{"message Nieznane polecenie: ''"};
         QTest::newRow("case matters") << "or0_PR_12_0" << QStringList{"message Nieznane polecenie: 'or0_PR_12_0'"};

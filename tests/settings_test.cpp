@@ -161,6 +161,34 @@ private slots:
         QCOMPARE(ini.readString("Dokumenty", "DokumDir", {}), "C:\\Moje dokumenty\\Zażółć\\");
     }
 
+    // Editors put a byte order mark in front of the text, some more than one; none of them belongs to the first line.
+    void load_byteOrderMarksBeforeTheText_areNotPartOfIt_data()
+    {
+        QTest::addColumn<int>("marks");
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+        QTest::newRow("three") << 3;
+    }
+    void load_byteOrderMarksBeforeTheText_areNotPartOfIt()
+    {
+        QFETCH(int, marks);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kolva.ini");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\xEF\xBB\xBF").repeated(marks) + "[Okno]\nStan=1\n");
+        file.close();
+        IniFile ini;
+        QVERIFY(ini.load(path));
+        QCOMPARE(ini.readInteger("Okno", "Stan", 0), 1);
+        QVERIFY(ini.writeString("Okno", "Stan", "2"));
+        QCOMPARE(ini.lines(), QStringList({"[Okno]", "Stan=2"}));
+        QVERIFY(ini.save(path));
+        IniFile read;
+        QVERIFY(read.load(path));
+        QCOMPARE(read.readInteger("Okno", "Stan", 0), 2);
+    }
+
     void save_whereNoFileCanBe_fails()
     {
         QTemporaryDir dir;

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ ninja-build ccache pkg-config
+    # fuzz targets of the content parsers (libFuzzer comes with clang's runtime libraries)
+    clang libclang-rt-dev
     # Qt 6
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
     libqt6sql6-ibase libqt6svg6 qt6-image-formats-plugins

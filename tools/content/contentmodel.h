@@ -106,6 +106,9 @@ private:
 // Creates the database file (replacing an existing one) and fills it. Throws ContentError.
 void writeDatabase(const ContentModel &model, const QString &path);
 
+// Marks a database read-only, as every built one is, or back to writable.
+void setDatabaseReadOnly(const QString &path, bool readOnly);
+
 // A thumbnail of a picture, or a card showing a slide's name, as a Windows bitmap.
 QByteArray pictureThumbnail(const QString &pngPath);
 QByteArray cardThumbnail(const QString &title);

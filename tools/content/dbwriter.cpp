@@ -213,9 +213,11 @@ void insertSlides(Writer &w, const QString &table, const QVector<SlideRow> &rows
              values);
 }
 
+} // namespace
+
 // A content database is distributed read-only: marked so, the engine never writes to the file, not even the
 // transaction counters of its header.
-void markReadOnly(const QString &path)
+void setDatabaseReadOnly(const QString &path, bool readOnly)
 {
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -224,7 +226,7 @@ void markReadOnly(const QString &path)
     dpb.append("SYSDBA", 6);
     dpb.append(char(isc_dpb_set_db_readonly));
     dpb.append(char(1));
-    dpb.append(char(1));
+    dpb.append(char(readOnly ? 1 : 0));
     const QByteArray name = path.toLocal8Bit();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
@@ -232,8 +234,6 @@ void markReadOnly(const QString &path)
     check(status, QStringLiteral("read-only"));
     isc_detach_database(status, &db);
 }
-
-} // namespace
 
 void fillDatabase(const ContentModel &model, const QString &path);
 
@@ -269,7 +269,10 @@ QStringList defaultSchema()
 void writeDatabase(const ContentModel &model, const QString &path)
 {
     fillDatabase(model, path);
-    markReadOnly(path);
+    setDatabaseReadOnly(path, true);
+    // The engine creates the file for its owner's group only; every user of the machine reads the content.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                                    QFile::ReadGroup | QFile::ReadOther);
 }
 
 void fillDatabase(const ContentModel &model, const QString &path)
