@@ -7,8 +7,9 @@ namespace kolva {
 
 namespace {
 
-// Qt has no built-in converter for the code page; Debian's Qt reaches ICU's by name. One converter per thread is
-// kept: opening one costs more than converting a short field.
+// Qt has no built-in converter for the code page; Debian's Qt reaches ICU's by name. Each thread keeps its decoder:
+// opening one costs more than converting a short field. An encoder is made for each text, because one that met a
+// character outside the code page does not reliably report the next.
 constexpr auto kCodePage = "windows-1250";
 
 } // namespace
@@ -25,15 +26,13 @@ QByteArray toWin1250(const QString &text)
     QByteArray bytes = encoder.encode(text);
     if (!encoder.hasError())
         return bytes;
-    // The converter writes a control character for what the code page lacks; the program writes a question mark
-    // there, one for each character. A converter remembers an error until it is made again.
+    // The converter writes a control character for what the code page lacks; the program writes a question mark for
+    // each such UTF-16 unit, as it always has.
     bytes.clear();
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    for (const QChar unit : text) {
         QStringEncoder single(kCodePage, QStringConverter::Flag::Stateless);
-        const QByteArray one = single.encode(QStringView(text).mid(i, length));
+        const QByteArray one = single.encode(QStringView(&unit, 1));
         bytes.append(single.hasError() ? QByteArray(1, '?') : one);
-        i += length;
     }
     return bytes;
 }

@@ -40,8 +40,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("arrow and ideograph") << QStringLiteral("a→b 漢") << QByteArray("a?b ?");
         QTest::newRow("beside Polish letters") << QStringLiteral("żółw→ą") << QByteArray("\xBF\xF3\xB3w?\xB9");
-        // A character outside the basic plane is one character.
-        QTest::newRow("emoji") << QStringLiteral("x\U0001F600y") << QByteArray("x?y");
+        // A character outside the basic plane is two UTF-16 units, each written as a question mark.
+        QTest::newRow("emoji") << QStringLiteral("x\U0001F600y") << QByteArray("x??y");
         // The control character the converter itself puts for a missing character stays what it is.
         QTest::newRow("substitute control") << QStringLiteral("\x1A→") << QByteArray("\x1A?");
     }
