@@ -33,7 +33,7 @@ QString privateFolder()
     return isPrivateFolder(fallback) ? fallback : QString();
 }
 
-bool WriteFileReplacing(const QString &path, const QByteArray &bytes)
+bool writeFileReplacing(const QString &path, const QByteArray &bytes)
 {
     // QSaveFile would write to a link's target; a new file made exclusively and renamed over path never follows.
     QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.kolva-XXXXXX"));
@@ -46,7 +46,7 @@ bool WriteFileReplacing(const QString &path, const QByteArray &bytes)
     return true;
 }
 
-void DeleteFolderTree(const QString &folder)
+void deleteFolderTree(const QString &folder)
 {
     const QByteArray native = QFile::encodeName(QDir::cleanPath(folder));
     struct stat st;
@@ -67,7 +67,7 @@ void DeleteFolderTree(const QString &folder)
         if (::lstat(entryNative.constData(), &est) != 0)
             continue;
         if (S_ISDIR(est.st_mode))
-            DeleteFolderTree(path);
+            deleteFolderTree(path);
         else
             ::unlink(entryNative.constData());
     }

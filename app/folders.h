@@ -14,11 +14,11 @@ bool isPrivateFolder(const QString &path);
 
 // Removes a folder and everything in it. Symbolic links are removed themselves, never followed; write-protected
 // entries are made writable first. Failures are ignored.
-void DeleteFolderTree(const QString &folder);
+void deleteFolderTree(const QString &folder);
 
 // Writes a whole file by way of a new file beside it that then takes its place: whatever stood at path, a
 // symbolic link included, is replaced, never written through. False when it could not be written.
-bool WriteFileReplacing(const QString &path, const QByteArray &bytes);
+bool writeFileReplacing(const QString &path, const QByteArray &bytes);
 
 // The user's documents folder, ending in "/".
 QString userDocumentsFolder();

@@ -1,5 +1,5 @@
-#include "Unit1.h"
-#include "Unit_player.h"
+#include "mainwindow.h"
+#include "filmplayerwindow.h"
 #include "application.h"
 #include "appcontext.h"
 #include "desktopseams.h"
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     // The web engine reports its set-up at every start; the environment can still ask for it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     kolva::registerContentScheme();
-    kolva::SelectMediaBackend();
+    kolva::selectMediaBackend();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     kolva::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOLVA"));
@@ -68,10 +68,10 @@ int main(int argc, char *argv[])
         kolva::Program program(context);
         if (!program.shouldRun())
             return 0;
-        messages.setOwner(program.forms().Form1);
-        files.setOwner(program.forms().Form1);
-        printer.setOwner(program.forms().Form1);
-        kolva::TForm1 *mainWindow = program.forms().Form1;
+        messages.setOwner(program.windows().mainWindow);
+        files.setOwner(program.windows().mainWindow);
+        printer.setOwner(program.windows().mainWindow);
+        kolva::MainWindow *mainWindow = program.windows().mainWindow;
         QObject::connect(&shutdownSignals, &kolva::ShutdownSignals::shutdownRequested, &app, [mainWindow] {
             // A message or dialog waiting for an answer is cancelled, so that whatever asked goes on to its end.
             const auto windows = QApplication::topLevelWidgets();

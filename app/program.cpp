@@ -1,22 +1,22 @@
 #include "program.h"
 
-#include "Unit1.h"
-#include "Unit_dokum.h"
-#include "Unit_haslo.h"
-#include "Unit_info1.h"
-#include "Unit_oprogramie.h"
-#include "Unit_player.h"
-#include "Unit_prakt.h"
-#include "Unit_prezent.h"
-#include "Unit_rady.h"
-#include "Unit_slownik.h"
-#include "Unit_splashscreen.h"
-#include "Unit_szukaj.h"
-#include "Unit_testy.h"
-#include "Unit_testy_bledy.h"
-#include "Unit_wydawca.h"
+#include "mainwindow.h"
+#include "documentsmodule.h"
+#include "passworddialog.h"
+#include "saveashintdialog.h"
+#include "aboutwindow.h"
+#include "filmplayerwindow.h"
+#include "definitionsmodule.h"
+#include "presentationframe.h"
+#include "tipsmodule.h"
+#include "glossarywindow.h"
+#include "splashscreen.h"
+#include "modulesearchwindow.h"
+#include "quizmodule.h"
+#include "wronganswerswindow.h"
+#include "publisherwindow.h"
 #include "appcontext.h"
-#include "pagecontrol.h"
+#include "moduletabs.h"
 
 #include <QLabel>
 
@@ -24,9 +24,9 @@ namespace kolva {
 
 namespace {
 
-template<typename T> T *created(Forms &forms, T *window, const char *className)
+template<typename T> T *created(ProgramWindows &windows, T *window)
 {
-    forms.creationOrder.append(QString::fromLatin1(className));
+    windows.creationOrder.append(QString::fromLatin1(T::staticMetaObject.className()).section(QStringLiteral("::"), -1));
     return window;
 }
 
@@ -34,69 +34,69 @@ template<typename T> T *created(Forms &forms, T *window, const char *className)
 
 Program::Program(AppContext &context)
 {
-    Forms &f = m_forms;
-    f.Form1 = created(f, new TForm1(context, &m_forms), "TForm1");
-    if (!f.Form1->passedInstanceCheck())
+    ProgramWindows &f = m_windows;
+    f.mainWindow = created(f, new MainWindow(context, &m_windows));
+    if (!f.mainWindow->passedInstanceCheck())
         return;
-    Shell *shell = f.Form1;
-    f.Form_PRAKT = created(f, new TForm_PRAKT(context, shell), "TForm_PRAKT");
-    f.Form_RADY = created(f, new TForm_RADY(context, shell), "TForm_RADY");
-    f.Form_TESTY = created(f, new TForm_TESTY(context, shell), "TForm_TESTY");
-    f.Form_DOKUM = created(f, new TForm_DOKUM(context, shell), "TForm_DOKUM");
-    f.Form_Slownik = created(f, new TForm_Slownik(context, shell), "TForm_Slownik");
-    f.Form_Szukaj = created(f, new TForm_Szukaj(context, f.Form1), "TForm_Szukaj");
-    TForm_Szukaj *search = f.Form_Szukaj;
-    TForm1 *main = f.Form1;
-    search->activePage = [main] { return main->PageControl1->currentWidget()->objectName(); };
-    search->activePageCaption = [main] { return main->PageControl1->tabText(main->PageControl1->currentIndex()); };
-    search->definitions = f.Form_PRAKT;
-    search->tips = f.Form_RADY;
-    for (TopicModule *module : {static_cast<TopicModule *>(f.Form_PRAKT), static_cast<TopicModule *>(f.Form_RADY)}) {
-        module->Frame_Prezent1->trackSlide = [search](int presentationId, int slideNumber) {
+    Shell *shell = f.mainWindow;
+    f.definitions = created(f, new DefinitionsModule(context, shell));
+    f.tips = created(f, new TipsModule(context, shell));
+    f.quiz = created(f, new QuizModule(context, shell));
+    f.documents = created(f, new DocumentsModule(context, shell));
+    f.glossary = created(f, new GlossaryWindow(context, shell));
+    f.search = created(f, new ModuleSearchWindow(context, f.mainWindow));
+    ModuleSearchWindow *search = f.search;
+    MainWindow *main = f.mainWindow;
+    search->activePage = [main] { return main->moduleTabs->currentWidget()->objectName(); };
+    search->activePageCaption = [main] { return main->moduleTabs->tabText(main->moduleTabs->currentIndex()); };
+    search->definitions = f.definitions;
+    search->tips = f.tips;
+    for (TopicModule *module : {static_cast<TopicModule *>(f.definitions), static_cast<TopicModule *>(f.tips)}) {
+        module->presentation->trackSlide = [search](int presentationId, int slideNumber) {
             if (search->isVisible())
-                search->TrackSlide(presentationId, slideNumber);
+                search->trackSlide(presentationId, slideNumber);
         };
     }
-    f.Form_TESTY_Bledy = created(f, new TForm_TESTY_Bledy(context, f.Form1), "TForm_TESTY_Bledy");
-    TForm_TESTY *tests = f.Form_TESTY;
-    TForm_TESTY_Bledy *wrong = f.Form_TESTY_Bledy;
+    f.wrongAnswers = created(f, new WrongAnswersWindow(context, f.mainWindow));
+    QuizModule *tests = f.quiz;
+    WrongAnswersWindow *wrong = f.wrongAnswers;
     tests->showWrongAnswers = [wrong](const QString &testName, const NameValueList &wrongAnswers) {
-        wrong->Label2->setText(testName);
+        wrong->testName->setText(testName);
         wrong->show();
-        wrong->FillWrongAnswers(wrongAnswers);
+        wrong->fillWrongAnswers(wrongAnswers);
         wrong->showNormal();
     };
     tests->closeWrongAnswers = [wrong] { wrong->close(); };
-    wrong->showRowInTests = [tests](int position) { tests->reviewQuestion(position); };
-    f.Form_OProgramie = created(f, new TForm_OProgramie(context, f.Form1), "TForm_OProgramie");
-    f.Form_Wydawca = created(f, new TForm_Wydawca(context, f.Form1), "TForm_Wydawca");
-    f.Form_Haslo = created(f, new TForm_Haslo(context, f.Form1), "TForm_Haslo");
-    f.Form_SplashScreen = created(f, new TForm_SplashScreen(), "TForm_SplashScreen");
-    f.Form_Player = created(f, new TForm_Player(context), "TForm_Player");
-    f.Form_Info1 = created(f, new TForm_Info1(context, f.Form1), "TForm_Info1");
-    f.Form_DOKUM->setInfoWindow(f.Form_Info1);
+    wrong->showQuestionInQuiz = [tests](int position) { tests->reviewQuestion(position); };
+    f.about = created(f, new AboutWindow(context, f.mainWindow));
+    f.publisher = created(f, new PublisherWindow(context, f.mainWindow));
+    f.password = created(f, new PasswordDialog(context, f.mainWindow));
+    f.splash = created(f, new SplashScreen());
+    f.filmPlayer = created(f, new FilmPlayerWindow(context));
+    f.saveAsHint = created(f, new SaveAsHintDialog(context, f.mainWindow));
+    f.documents->setSaveAsHintDialog(f.saveAsHint);
 }
 
 Program::~Program()
 {
     // The main window goes first, taking the windows it owns with it; its destruction removes the working folder.
     // The module panels it hosts go back to their module windows before.
-    Forms &f = m_forms;
-    if (f.Form1)
-        f.Form1->releaseModulePanels();
-    delete f.Form1;
-    delete f.Form_Player;
-    delete f.Form_SplashScreen;
-    delete f.Form_PRAKT;
-    delete f.Form_RADY;
-    delete f.Form_TESTY;
-    delete f.Form_DOKUM;
-    delete f.Form_Slownik;
+    ProgramWindows &f = m_windows;
+    if (f.mainWindow)
+        f.mainWindow->releaseModulePanels();
+    delete f.mainWindow;
+    delete f.filmPlayer;
+    delete f.splash;
+    delete f.definitions;
+    delete f.tips;
+    delete f.quiz;
+    delete f.documents;
+    delete f.glossary;
 }
 
 bool Program::shouldRun() const
 {
-    return m_forms.Form1 && m_forms.Form1->passedInstanceCheck();
+    return m_windows.mainWindow && m_windows.mainWindow->passedInstanceCheck();
 }
 
 } // namespace kolva

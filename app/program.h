@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms.h"
+#include "programwindows.h"
 
 namespace kolva {
 
@@ -18,10 +18,10 @@ public:
 
     // False when start-up stopped at the single-instance check.
     bool shouldRun() const;
-    Forms &forms() { return m_forms; }
+    ProgramWindows &windows() { return m_windows; }
 
 private:
-    Forms m_forms;
+    ProgramWindows m_windows;
 };
 
 } // namespace kolva

@@ -43,19 +43,19 @@ bool onAnyScreen(const QRect &bounds, const QList<QRect> &workAreas)
 
 } // namespace
 
-QRect DefaultMainWindowBounds(const QRect &workArea)
+QRect defaultMainWindowBounds(const QRect &workArea)
 {
     return QRect(workArea.left() + 10, workArea.top() + 10, workArea.width() - 20, workArea.height() - 20);
 }
 
-QRect DefaultGlossaryBounds(const QRect &workArea)
+QRect defaultGlossaryBounds(const QRect &workArea)
 {
     const int w = workArea.width() > 1200 ? 600 : workArea.width() / 2;
     const int h = workArea.height() > 800 ? 400 : workArea.height() / 2;
     return QRect(workArea.left() + workArea.width() - w, workArea.top() + workArea.height() - h, w, h);
 }
 
-Settings ReadSettings(const IniFile &ini, const SettingsEnvironment &environment)
+Settings readSettings(const IniFile &ini, const SettingsEnvironment &environment)
 {
     Settings settings;
     if (ini.sectionExists(kOkno)) {
@@ -66,21 +66,21 @@ Settings ReadSettings(const IniFile &ini, const SettingsEnvironment &environment
         // run puts it. One partly on screen stays where it was.
         const QSize shown = bounds.size().expandedTo(environment.mainWindowMinimum);
         if (!onAnyScreen(QRect(bounds.topLeft(), shown), environment.workAreas))
-            bounds = DefaultMainWindowBounds(environment.workArea);
+            bounds = defaultMainWindowBounds(environment.workArea);
         settings.mainWindow = bounds;
     } else {
         settings.windowState = 0;
-        settings.mainWindow = DefaultMainWindowBounds(environment.workArea);
+        settings.mainWindow = defaultMainWindowBounds(environment.workArea);
     }
     settings.saveFolder =
         ini.readString(QStringLiteral("Dokumenty"), QStringLiteral("DokumDir"), environment.documentsFolder);
     settings.sounds = ini.readBool(QStringLiteral("Testy"), QStringLiteral("Dzwieki"), true);
-    settings.glossary = readBounds(ini, kSlownik, DefaultGlossaryBounds(environment.workArea));
+    settings.glossary = readBounds(ini, kSlownik, defaultGlossaryBounds(environment.workArea));
     settings.showSaveAsHint = ini.readBool(QStringLiteral("Info"), QStringLiteral("info1"), true);
     return settings;
 }
 
-void WriteSettings(IniFile &ini, const Settings &settings)
+void writeSettings(IniFile &ini, const Settings &settings)
 {
     ini.writeInteger(kOkno, kStan, settings.windowState);
     if (settings.windowState == 0)
@@ -91,7 +91,7 @@ void WriteSettings(IniFile &ini, const Settings &settings)
     ini.writeBool(QStringLiteral("Info"), QStringLiteral("info1"), settings.showSaveAsHint);
 }
 
-int WindowStateCode(Qt::WindowStates states)
+int windowStateCode(Qt::WindowStates states)
 {
     if (states & Qt::WindowMinimized)
         return 1;

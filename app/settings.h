@@ -33,15 +33,15 @@ struct SettingsEnvironment
 };
 
 // The main window without settings: at 10,10 within the work area, 20 pixels smaller each way.
-QRect DefaultMainWindowBounds(const QRect &workArea);
+QRect defaultMainWindowBounds(const QRect &workArea);
 // The glossary window without settings: at most 600 x 400, in the bottom-right corner of the work area.
-QRect DefaultGlossaryBounds(const QRect &workArea);
+QRect defaultGlossaryBounds(const QRect &workArea);
 
-Settings ReadSettings(const IniFile &ini, const SettingsEnvironment &environment);
+Settings readSettings(const IniFile &ini, const SettingsEnvironment &environment);
 // The main window's bounds are written only in the normal state: otherwise the file keeps the last normal ones.
-void WriteSettings(IniFile &ini, const Settings &settings);
+void writeSettings(IniFile &ini, const Settings &settings);
 
 // 0 normal, 1 minimised, 2 maximised.
-int WindowStateCode(Qt::WindowStates states);
+int windowStateCode(Qt::WindowStates states);
 
 } // namespace kolva

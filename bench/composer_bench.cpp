@@ -63,21 +63,21 @@ int main(int argc, char *argv[])
     const QString folder = QStringLiteral("/opt/kolva/dane/praktyk/");
 
     kolva::PageComposer composer;
-    composer.Start();
+    composer.start();
     for (int i = 0; i < 20; ++i)
-        composer.ComposeSlidePage(slide, phrase, folder);
+        composer.composeSlidePage(slide, phrase, folder);
 
     QVector<double> micros;
     micros.reserve(runs);
     QElapsedTimer clock;
     for (int i = 0; i < runs; ++i) {
         clock.start();
-        composer.ComposeSlidePage(slide, phrase, folder);
+        composer.composeSlidePage(slide, phrase, folder);
         micros.append(clock.nsecsElapsed() / 1000.0);
     }
     std::sort(micros.begin(), micros.end());
 
-    const QString page = kolva::JoinLines(composer.pageLines);
+    const QString page = kolva::joinLines(composer.pageLines);
     std::printf("slide of %lld characters in %lld lines, %lld highlighted hits, %lld bound one-letter words\n",
                 static_cast<long long>(slide.size()), static_cast<long long>(composer.bodyLines.size()),
                 static_cast<long long>(page.count(QLatin1String("<span>"))),

@@ -59,8 +59,8 @@ int main(int argc, char *argv[])
     timer.start();
     ContentModel model;
     const QByteArray thumbnail = cardThumbnail(QStringLiteral("Slajd"));
-    for (QVector<TreeRow> *tree : {&model.praktyk1, &model.rady1}) {
-        auto &slideRows = tree == &model.praktyk1 ? model.praktyk2 : model.rady2;
+    for (QVector<TreeRow> *tree : {&model.definitionsTree, &model.tipsTree}) {
+        auto &slideRows = tree == &model.definitionsTree ? model.definitionsSlides : model.tipsSlides;
         // Groups: one level of --groups, or --fanout sub-groups per group down to --depth - 1 levels.
         QVector<int> leaves;
         int nextGroup = 1;
@@ -106,14 +106,14 @@ int main(int argc, char *argv[])
         Q_UNUSED(nextGroup);
     }
     for (int g = 1; g <= 10; ++g)
-        model.dokum1.append({g, 0, QStringLiteral("Grupa dokumentów %1").arg(g), QStringLiteral("D"), g});
+        model.documentGroups.append({g, 0, QStringLiteral("Grupa dokumentów %1").arg(g), QStringLiteral("D"), g});
     for (int d = 1; d <= n(documents); ++d)
-        model.dokum2.append({1000 + d, 1 + d % 10, QStringLiteral("Dokument %1").arg(d),
+        model.documents.append({1000 + d, 1 + d % 10, QStringLiteral("Dokument %1").arg(d),
                              QStringLiteral("d%1.rtf").arg(d), QStringLiteral("d%1.png").arg(d), QString(), d});
-    model.test1.append({1, 0, QStringLiteral("Testy"), QStringLiteral("G"), 1});
+    model.quizTree.append({1, 0, QStringLiteral("Testy"), QStringLiteral("G"), 1});
     int questionId = 1;
     for (int t = 1; t <= n(tests); ++t) {
-        model.test1.append({1000 + t, 1, QStringLiteral("Test %1").arg(t), QStringLiteral("T"), t});
+        model.quizTree.append({1000 + t, 1, QStringLiteral("Test %1").arg(t), QStringLiteral("T"), t});
         for (int q = 1; q <= n(questions); ++q) {
             QuestionRow row;
             row.id = questionId++;
@@ -124,11 +124,11 @@ int main(int argc, char *argv[])
             row.answers[2] = QStringLiteral("Odpowiedź trzecia");
             row.answers[3] = QStringLiteral("Odpowiedź czwarta");
             row.right = QStringLiteral("ABCD").mid(q % 4, 1);
-            model.test2.append(row);
+            model.questions.append(row);
         }
     }
     for (int e = 1; e <= n(glossary); ++e)
-        model.slownik.append({e, QStringLiteral("Hasło %1").arg(e), slideText(e, 800)});
+        model.glossary.append({e, QStringLiteral("Hasło %1").arg(e), slideText(e, 800)});
 
     const QString folder = QDir(parser.positionalArguments().at(0)).filePath(QStringLiteral("dane"));
     QDir().mkpath(folder);
@@ -138,7 +138,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kolva-bench-generate: %s\n", e.what());
         return 1;
     }
-    std::printf("generated %lld slides per module in %.1f s\n", qlonglong(model.praktyk2.size()),
+    std::printf("generated %lld slides per module in %.1f s\n", qlonglong(model.definitionsSlides.size()),
                 timer.elapsed() / 1000.0);
     return 0;
 }

@@ -1,11 +1,11 @@
 // kolva-bench-module: ModuleStart of the definitions module (the whole tree read, one query per node) and the time
 // from selecting a presentation to its first HTML slide loaded.
 //   kolva-bench-module <program folder> [runs]
-#include "Unit_prakt.h"
-#include "Unit_prezent.h"
+#include "definitionsmodule.h"
+#include "presentationframe.h"
 #include "pagebrowser.h"
 #include "windowenvironment.h"
-#include "moduleform.h"
+#include "treelistmodule.h"
 #include "benchstats.h"
 
 #include <QApplication>
@@ -41,34 +41,34 @@ int main(int argc, char *argv[])
     QVector<double> starts, firstSelects, selects;
     int nodes = 0;
     for (int run = 0; run < runs; ++run) {
-        TForm_PRAKT module(env.context, &env.shell);
+        DefinitionsModule module(env.context, &env.shell);
         QWidget host;
         host.resize(1000, 700);
         auto *layout = new QVBoxLayout(&host);
-        layout->addWidget(module.Panel00);
+        layout->addWidget(module.content);
         host.show();
         QElapsedTimer timer;
         timer.start();
-        module.ModuleStart();
+        module.start();
         starts.append(timer.nsecsElapsed() / 1e6);
         nodes = 0;
         QVector<QTreeWidgetItem *> presentations;
-        for (QTreeWidgetItemIterator it(module.TreeView1); *it; ++it) {
+        for (QTreeWidgetItemIterator it(module.tree); *it; ++it) {
             ++nodes;
             if ((*it)->data(0, KindRole).toInt() == 1 && presentations.size() < 12)
                 presentations.append(*it);
         }
         // The first presentation of a run also starts the web engine's page; the others are what a user meets.
         for (int i = 0; i < presentations.size(); ++i) {
-            QSignalSpy loaded(module.Frame_Prezent1->WB, &QWebEngineView::loadFinished);
+            QSignalSpy loaded(module.presentation->browser, &QWebEngineView::loadFinished);
             timer.restart();
-            module.TreeView1->setCurrentItem(presentations[i]);
+            module.tree->setCurrentItem(presentations[i]);
             if (!loaded.wait(10000))
                 continue;
             (i == 0 ? firstSelects : selects).append(timer.nsecsElapsed() / 1e6);
         }
-        module.ModuleStop();
-        module.Panel00->setParent(&module);
+        module.stop();
+        module.content->setParent(&module);
     }
     std::printf("%d tree nodes: ModuleStart median %.0f ms; presentation selected to its first slide loaded: median "
                 "%.0f ms (first selection after start: %.0f ms); %d runs\n",

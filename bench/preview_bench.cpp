@@ -1,7 +1,7 @@
 // kolva-bench-preview: the document preview on A4 pages scanned at 300 dpi (2480 x 3508 pixels): opening a preview,
 // one zoom step (the stretched bitmap), the full-quality redraw, and the memory held after many previews.
 //   kolva-bench-preview [runs]
-#include "Unit_dokum.h"
+#include "documentsmodule.h"
 #include "contentmodel.h"
 #include "documentpreview.h"
 #include "panelhost.h"
@@ -93,12 +93,12 @@ int main(int argc, char *argv[])
 
     testing::WindowEnvironment env(program.path());
     env.shell.saveAsHint = false;
-    TForm_DOKUM module(env.context, &env.shell);
-    auto host = testing::hostPanel(module.Panel00);
+    DocumentsModule module(env.context, &env.shell);
+    auto host = testing::hostPanel(module.content);
     host->resize(1280, 860);
     QApplication::processEvents();
-    module.ModuleStart();
-    DocumentPreview *preview = module.Panel2;
+    module.start();
+    DocumentPreview *preview = module.preview;
 
     QVector<double> opens, steps, redraws;
     const long before = residentKb();
@@ -106,25 +106,25 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
         timer.start();
-        if (!module.ShowDocument(1, 101 + run % 2, QString()))
+        if (!module.showDocument(1, 101 + run % 2, QString()))
             return std::fprintf(stderr, "no preview opened\n"), 1;
-        preview->Image1->repaint();
+        preview->image->repaint();
         opens.append(timer.nsecsElapsed() / 1e6);
 
         // Zoom steps as the wheel or a click makes them: the stretched bitmap is all that is drawn.
         for (int percent : {30, 40, 50, 60, 70, 80, 90, 100, 90, 80, 70, 60, 50, 40, 30, 20, 10}) {
             timer.start();
-            preview->TrackBar1->setValue(percent);
-            preview->Image1->repaint();
+            preview->zoomSlider->setValue(percent);
+            preview->image->repaint();
             steps.append(timer.nsecsElapsed() / 1e6);
         }
         // The full-quality redraw that follows a burst of steps.
         for (int percent : {10, 25, 50, 75, 100}) {
-            preview->TrackBar1->setValue(percent);
-            preview->timer_Podglad->stop();
+            preview->zoomSlider->setValue(percent);
+            preview->renderTimer->stop();
             timer.start();
-            preview->RenderPreview();
-            preview->Image1->repaint();
+            preview->renderPreview();
+            preview->image->repaint();
             redraws.append(timer.nsecsElapsed() / 1e6);
         }
         if (run == 0)
@@ -133,7 +133,7 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     const long after = residentKb();
 
-    std::printf("A4 page 2480 x 3508, viewport %d x %d, %d runs\n", preview->Panel3->width(), preview->Panel3->height(),
+    std::printf("A4 page 2480 x 3508, viewport %d x %d, %d runs\n", preview->viewportArea->width(), preview->viewportArea->height(),
                 runs);
     std::printf("open preview (decode, fit, draw): median %.1f ms, max %.1f ms\n", median(opens), maximum(opens));
     std::printf("zoom step (stretched):            median %.2f ms, max %.2f ms\n", median(steps), maximum(steps));
@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
     std::printf("resident memory: %ld MB before, %ld MB after the first preview, %ld MB after %d previews "
                 "(one decoded page is %.1f MB)\n",
                 before / 1024, afterFirst / 1024, after / 1024, runs, 2480.0 * 3508 * 4 / 1048576);
-    module.ModuleStop();
-    module.Panel00->setParent(&module);
+    module.stop();
+    module.content->setParent(&module);
     return 0;
 }

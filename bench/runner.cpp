@@ -102,7 +102,7 @@ int blobs(const QString &programFolder)
     db.open({QDir(programFolder).filePath(QStringLiteral("dane/KOLVA.FDB")), QStringLiteral("sysdba"), QString(),
              QStringLiteral("WIN1250"), 3});
     for (int round = 0; round < 3; ++round) {
-        std::unique_ptr<kolva::FbQuery> q(kolva::queries::sqlSzukaj(&db, QStringLiteral("PRAKTYK"), nullptr));
+        std::unique_ptr<kolva::FbQuery> q(kolva::queries::slideSearch(&db, QStringLiteral("PRAKTYK"), nullptr));
         QElapsedTimer timer;
         timer.start();
         q->open();

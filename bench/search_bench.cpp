@@ -1,7 +1,7 @@
 // kolva-bench-search: the module search over a large module: the time from the call to the displayed result, and
 // how it splits between reading every HTML slide and matching them.
 //   kolva-bench-search <program folder> [phrase] [runs]
-#include "Unit_prakt.h"
+#include "definitionsmodule.h"
 #include "fbdatabase.h"
 #include "pagebrowser.h"
 #include "panelhost.h"
@@ -35,9 +35,9 @@ int main(int argc, char *argv[])
     const int runs = args.size() > 3 ? args[3].toInt() : 5;
     testing::WindowEnvironment env(args[1]);
     installContentScheme(QWebEngineProfile::defaultProfile(), env.folder + QStringLiteral("dane"));
-    TForm_PRAKT module(env.context, &env.shell);
-    auto host = testing::hostPanel(module.Panel00);
-    module.ModuleStart();
+    DefinitionsModule module(env.context, &env.shell);
+    auto host = testing::hostPanel(module.content);
+    module.start();
 
     QVector<double> reads, matches, searches;
     qint64 bytes = 0;
@@ -46,35 +46,35 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         // Reading alone, as the search reads: every HTML slide of the module in one query, one row at a time.
         timer.start();
-        module.sqlSzukaj->close();
-        module.sqlSzukaj->forEachRow([](const QVector<QVariant> &) {});
+        module.searchQuery->close();
+        module.searchQuery->forEachRow([](const QVector<QVariant> &) {});
         reads.append(timer.nsecsElapsed() / 1e6);
-        module.sqlSzukaj->open();
+        module.searchQuery->open();
         // Matching alone, over the texts held in memory.
         const QString lower = phrase.toLower();
-        const int text = module.sqlSzukaj->fieldIndex(QStringLiteral("TRESC"));
+        const int text = module.searchQuery->fieldIndex(QStringLiteral("TRESC"));
         timer.start();
         hits = 0;
         slides = 0;
         bytes = 0;
-        for (module.sqlSzukaj->first(); !module.sqlSzukaj->eof(); module.sqlSzukaj->next()) {
-            const QString html = module.sqlSzukaj->valueAt(text).toString();
+        for (module.searchQuery->first(); !module.searchQuery->eof(); module.searchQuery->next()) {
+            const QString html = module.searchQuery->valueAt(text).toString();
             bytes += html.size();
             ++slides;
-            hits += SlideContains(html, lower) ? 1 : 0;
+            hits += slideContains(html, lower) ? 1 : 0;
         }
         matches.append(timer.nsecsElapsed() / 1e6);
-        module.sqlSzukaj->close();
+        module.searchQuery->close();
 
         // The whole search, from the call until the result is displayed.
         timer.start();
-        module.Search(phrase);
+        module.search(phrase);
         QApplication::processEvents();
         searches.append(timer.nsecsElapsed() / 1e6);
         found = 0;
-        for (QTreeWidgetItemIterator it(module.TreeView1); *it; ++it)
+        for (QTreeWidgetItemIterator it(module.tree); *it; ++it)
             found += (*it)->data(0, KindRole).toInt() == 2 ? 1 : 0;
-        module.EndSearch();
+        module.endSearch();
     }
     std::printf("%d HTML slides, %.1f MB of text, phrase \"%s\": %d hits, %d found-slide nodes\n", slides,
                 bytes / 1048576.0, qPrintable(phrase), hits, found);
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     std::printf("matching them:      median %.0f ms, first %.0f ms\n", median(matches), matches.value(0));
     std::printf("whole search:       median %.0f ms, first %.0f ms (call to displayed result)\n", median(searches),
                 searches.value(0));
-    module.ModuleStop();
-    module.Panel00->setParent(&module);
+    module.stop();
+    module.content->setParent(&module);
     return 0;
 }

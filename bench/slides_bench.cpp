@@ -1,6 +1,6 @@
 // kolva-bench-slides: time from "Dalej" to the loaded page of the next HTML slide, in a real frame.
 //   kolva-bench-slides <program folder> <module PRAKTYK|RADY> <presentation ID> [steps] [seconds to keep it shown]
-#include "Unit_prezent.h"
+#include "presentationframe.h"
 #include "pagebrowser.h"
 #include "windowenvironment.h"
 
@@ -30,21 +30,21 @@ int main(int argc, char *argv[])
     const int steps = args.size() > 4 ? args[4].toInt() : 40;
     testing::WindowEnvironment env(args[1]);
     installContentScheme(QWebEngineProfile::defaultProfile(), env.folder + QStringLiteral("dane"));
-    TFrame_Prezent frame(env.context, &env.shell);
+    PresentationFrame frame(env.context, &env.shell);
     frame.resize(900, 650);
     frame.show();
-    frame.Start();
-    QSignalSpy loaded(frame.WB, &QWebEngineView::loadFinished);
-    frame.LoadPresentation(args[2], args[3].toInt(), 0, QString(), QString());
+    frame.start();
+    QSignalSpy loaded(frame.browser, &QWebEngineView::loadFinished);
+    frame.loadPresentation(args[2], args[3].toInt(), 0, QString(), QString());
     loaded.wait(15000);
 
     QVector<double> times;
     bool forward = true;
     for (int i = 0; i < steps; ++i) {
-        QAction *step = forward ? frame.aDalej : frame.aWstecz;
+        QAction *step = forward ? frame.nextAction : frame.previousAction;
         if (!step->isEnabled()) {
             forward = !forward;
-            step = forward ? frame.aDalej : frame.aWstecz;
+            step = forward ? frame.nextAction : frame.previousAction;
         }
         loaded.clear();
         QElapsedTimer timer;
@@ -65,6 +65,6 @@ int main(int argc, char *argv[])
                 times[times.size() / 2], times.first(), times.last());
     if (args.size() > 5) // leave the frame on screen for a look or a screenshot
         QTest::qWait(args[5].toInt() * 1000);
-    frame.Stop();
+    frame.stop();
     return 0;
 }

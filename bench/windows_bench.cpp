@@ -1,9 +1,9 @@
 // kolva-bench-windows: the memory of the whole program (the web engine's helper processes included) with many
 // presentation windows open at once, each opened by a link command as a click in a slide does.
 //   kolva-bench-windows <program folder> [windows] [OR2|OR4]
-#include "Unit1.h"
-#include "Unit_prezent.h"
-#include "Unit_prezentacja.h"
+#include "mainwindow.h"
+#include "presentationframe.h"
+#include "presentationwindow.h"
 #include "fbdatabase.h"
 #include "pagebrowser.h"
 #include "programrun.h"
@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
-    TForm1 *form = run.form();
+    MainWindow *form = run.form();
     settle(2000);
     const Memory started = measure();
 
@@ -153,15 +153,15 @@ int main(int argc, char *argv[])
     clock.start();
     for (const QString &command : std::as_const(commands)) {
         const int before = form->presentationWindows().size();
-        form->RunLinkCommand(command);
+        form->runLinkCommand(command);
         if (form->presentationWindows().size() != before + 1) {
             std::fprintf(stderr, "%s opened no window: %s\n", qPrintable(command),
                          qPrintable(run.fakes.messages.messages.join(QLatin1Char('|'))));
             return 1;
         }
-        TFrame_Prezent *frame = form->presentationWindows().last()->Frame_Prezent1;
+        PresentationFrame *frame = form->presentationWindows().last()->frame;
         if (frame->slideType.isEmpty() || frame->slideType == QLatin1String("HTML")) {
-            QSignalSpy loaded(frame->WB, &QWebEngineView::loadFinished);
+            QSignalSpy loaded(frame->browser, &QWebEngineView::loadFinished);
             loaded.wait(15000);
         }
     }
@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
                     openMs);
     }
 
-    form->CloseAllPresentations();
+    form->closeAllPresentations();
     settle(2000);
     print("after closing them all", measure());
     run.fakes.messages.answers = {true};

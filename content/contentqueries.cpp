@@ -110,7 +110,7 @@ QVector<FieldDef> questionIds()
 
 namespace queries {
 
-FbQuery *sqlTematy(FbDatabase *db, const QString &treeTable, QObject *parent)
+FbQuery *tree(FbDatabase *db, const QString &treeTable, QObject *parent)
 {
     return make(db, "sqlTematy",
                 {QStringLiteral("select *"), QStringLiteral("from ") + treeTable,
@@ -118,7 +118,7 @@ FbQuery *sqlTematy(FbDatabase *db, const QString &treeTable, QObject *parent)
                 fields::treeTable(), parent);
 }
 
-FbQuery *sqlGrupy(FbDatabase *db, QObject *parent)
+FbQuery *documentGroups(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlGrupy",
                 {QStringLiteral("select *"), QStringLiteral("from DOKUM1"), QStringLiteral("where POPID = :popid"),
@@ -126,7 +126,7 @@ FbQuery *sqlGrupy(FbDatabase *db, QObject *parent)
                 fields::treeTable(), parent);
 }
 
-FbQuery *sqlDokumenty(FbDatabase *db, QObject *parent)
+FbQuery *documents(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlDokumenty",
                 {QStringLiteral("select *"), QStringLiteral("from DOKUM2"),
@@ -134,14 +134,14 @@ FbQuery *sqlDokumenty(FbDatabase *db, QObject *parent)
                 fields::documents(), parent);
 }
 
-FbQuery *sqlSlownik(FbDatabase *db, QObject *parent)
+FbQuery *glossaryEntry(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlSlownik",
                 {QStringLiteral("select *"), QStringLiteral("from SLOWNIK"), QStringLiteral("where ID = :id")},
                 fields::glossary(), parent);
 }
 
-FbQuery *sqlSzukaj(FbDatabase *db, const QString &tablePrefix, QObject *parent)
+FbQuery *slideSearch(FbDatabase *db, const QString &tablePrefix, QObject *parent)
 {
     return make(db, "sqlSzukaj",
                 {QStringLiteral("select ID, MASTERID, TRESC, KOLEJ"),
@@ -150,22 +150,22 @@ FbQuery *sqlSzukaj(FbDatabase *db, const QString &tablePrefix, QObject *parent)
                 fields::slideSearch(), parent);
 }
 
-FbQuery *sqlQuery1(FbDatabase *db, QObject *parent)
+FbQuery *slideRange(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlQuery1", {}, {}, parent);
 }
 
-FbQuery *sqlPrezentacja(FbDatabase *db, QObject *parent)
+FbQuery *slides(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlPrezentacja", {}, fields::slideList(), parent);
 }
 
-FbQuery *sqlNazwy(FbDatabase *db, QObject *parent)
+FbQuery *slideNames(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlNazwy", {}, fields::slideNames(), parent);
 }
 
-FbQuery *sqlPytania(FbDatabase *db, QObject *parent)
+FbQuery *questions(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlPytania", {}, fields::questions(), parent);
 }

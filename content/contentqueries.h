@@ -24,17 +24,17 @@ QVector<FieldDef> questionIds(); // ID
 // Factories for the query components of the windows, with their stored text and field definitions. The table prefix
 // is "PRAKTYK" or "RADY" for the topic modules.
 namespace queries {
-FbQuery *sqlTematy(FbDatabase *db, const QString &treeTable, QObject *parent); // PRAKTYK1, RADY1 or TEST1
-FbQuery *sqlGrupy(FbDatabase *db, QObject *parent);
-FbQuery *sqlDokumenty(FbDatabase *db, QObject *parent);
-FbQuery *sqlSlownik(FbDatabase *db, QObject *parent);
-FbQuery *sqlSzukaj(FbDatabase *db, const QString &tablePrefix, QObject *parent);
+FbQuery *tree(FbDatabase *db, const QString &treeTable, QObject *parent); // PRAKTYK1, RADY1 or TEST1
+FbQuery *documentGroups(FbDatabase *db, QObject *parent);
+FbQuery *documents(FbDatabase *db, QObject *parent);
+FbQuery *glossaryEntry(FbDatabase *db, QObject *parent);
+FbQuery *slideSearch(FbDatabase *db, const QString &tablePrefix, QObject *parent);
 
 // Components whose text is rebuilt before each opening; the set* functions write that text.
-FbQuery *sqlQuery1(FbDatabase *db, QObject *parent);
-FbQuery *sqlPrezentacja(FbDatabase *db, QObject *parent);
-FbQuery *sqlNazwy(FbDatabase *db, QObject *parent);
-FbQuery *sqlPytania(FbDatabase *db, QObject *parent);
+FbQuery *slideRange(FbDatabase *db, QObject *parent);
+FbQuery *slides(FbDatabase *db, QObject *parent);
+FbQuery *slideNames(FbDatabase *db, QObject *parent);
+FbQuery *questions(FbDatabase *db, QObject *parent);
 
 void setTopicName(FbQuery *q, const QString &tablePrefix, int topicId);
 void setSlideRange(FbQuery *q, const QString &tablePrefix, int topicId);

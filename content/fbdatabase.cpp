@@ -2,7 +2,7 @@
 
 #include "contentlog.h"
 #include "dberror.h"
-#include "win1250.h"
+#include "windows1250.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ QByteArray positionalSql(const QString &sql, QStringList *names)
             out += c;
         }
     }
-    return toWin1250(out);
+    return toWindows1250(out);
 }
 
 XSQLDA *allocSqlda(int count)
@@ -454,7 +454,7 @@ void FbQuery::open()
     m_columns.clear();
     for (int i = 0; i < columns; ++i) {
         const XSQLVAR &var = st.out->sqlvar[i];
-        m_columns.append(fromWin1250(var.aliasname, var.aliasname_length));
+        m_columns.append(fromWindows1250(var.aliasname, var.aliasname_length));
         types[i] = fieldTypeOf(var, &sizes[i]);
     }
     checkFieldDefs(types, sizes);
@@ -511,11 +511,11 @@ void FbQuery::open()
             case SQL_VARYING: {
                 short length;
                 std::memcpy(&length, data, sizeof length);
-                row[i] = fromWin1250(data + 2, length);
+                row[i] = fromWindows1250(data + 2, length);
                 break;
             }
             case SQL_TEXT:
-                row[i] = fromWin1250(data, var.sqllen);
+                row[i] = fromWindows1250(data, var.sqllen);
                 break;
             case SQL_BLOB: {
                 ISC_QUAD blobId;

@@ -1,6 +1,6 @@
 #include "inifile.h"
 
-#include "win1250.h"
+#include "windows1250.h"
 
 #include <QFile>
 #include <QFileInfo>

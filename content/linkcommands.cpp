@@ -6,7 +6,7 @@
 
 namespace kolva {
 
-int StrToIntDef(const QString &text, int fallback)
+int toIntOr(const QString &text, int fallback)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
     if (!number.match(text).hasMatch())
@@ -16,7 +16,7 @@ int StrToIntDef(const QString &text, int fallback)
     return ok ? value : fallback;
 }
 
-QString StripLinkPrefixes(const QString &text)
+QString stripLinkPrefixes(const QString &text)
 {
     QString rest = text;
     if (rest.startsWith(QLatin1String("about:")))
@@ -26,7 +26,7 @@ QString StripLinkPrefixes(const QString &text)
     return rest;
 }
 
-std::optional<TopicCommand> ParseTopicCommand(const QString &text)
+std::optional<TopicCommand> parseTopicCommand(const QString &text)
 {
     if (text.size() < 4 || !text.startsWith(QLatin1String("OR")))
         return std::nullopt;
@@ -48,21 +48,21 @@ std::optional<TopicCommand> ParseTopicCommand(const QString &text)
     const qsizetype underscore = rest.indexOf(QLatin1Char('_'));
     if (underscore < 0)
         return std::nullopt;
-    command.topicId = StrToIntDef(rest.left(underscore), 0);
+    command.topicId = toIntOr(rest.left(underscore), 0);
     if (command.topicId == 0)
         return std::nullopt;
-    command.slideId = StrToIntDef(rest.mid(underscore + 1), -1);
+    command.slideId = toIntOr(rest.mid(underscore + 1), -1);
     if (command.slideId == -1)
         return std::nullopt;
     return command;
 }
 
-QString FilmName(const QString &command)
+QString filmName(const QString &command)
 {
     return command.mid(4);
 }
 
-QString FilmTitle(const QString &name)
+QString filmTitle(const QString &name)
 {
     QString title = name.left(qMax<qsizetype>(0, name.size() - 4));
     const qsizetype underscore = title.indexOf(QLatin1Char('_'));
@@ -94,11 +94,11 @@ void goToTopic(LinkTargets &targets, const TopicCommand &command)
 
 } // namespace
 
-void RunLinkCommandOn(LinkTargets &targets, const QString &command)
+void runLinkCommand(LinkTargets &targets, const QString &command)
 {
-    const QString text = StripLinkPrefixes(command);
+    const QString text = stripLinkPrefixes(command);
     if (text.startsWith(QLatin1String("OR"))) {
-        const auto topic = ParseTopicCommand(text);
+        const auto topic = parseTopicCommand(text);
         if (!topic) {
             targets.showMessage(QObject::tr("Błędne CMD: '") + text + QLatin1Char('\''));
             return;
@@ -109,19 +109,19 @@ void RunLinkCommandOn(LinkTargets &targets, const QString &command)
             targets.openPresentation(topic->tablePrefix, topic->topicId, topic->slideId,
                                      topic->action == QLatin1Char('2'), text);
     } else if (text.startsWith(QLatin1String("SL"))) {
-        const int id = StrToIntDef(text.mid(3), 0);
+        const int id = toIntOr(text.mid(3), 0);
         if (id != 0)
             targets.showEntry(id);
         else
             targets.showMessage(QObject::tr("Błędny link do słownika: '") + text + QLatin1Char('\''));
     } else if (text.startsWith(QLatin1String("AVI"))) {
-        const QString name = FilmName(text);
+        const QString name = filmName(text);
         const QString folder = targets.programFolder() + QStringLiteral("dane/film/");
         const QString path = folder + name;
         // The name comes from the content: it may lead into a subfolder, never out of the film folder.
         const bool inFolder = QDir::cleanPath(path).startsWith(folder);
         if (inFolder && targets.fileExists(path))
-            targets.playFilm(path, FilmTitle(name));
+            targets.playFilm(path, filmTitle(name));
         else
             targets.showMessage(QObject::tr("Brak pliku '") + path + QLatin1Char('\''));
     } else {

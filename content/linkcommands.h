@@ -7,10 +7,10 @@
 namespace kolva {
 
 // A whole decimal number with an optional sign, or the default when the text is anything else.
-int StrToIntDef(const QString &text, int fallback);
+int toIntOr(const QString &text, int fallback);
 
 // "about:" and then "blank" in front of a command are left out (links of pages loaded into a blank document).
-QString StripLinkPrefixes(const QString &text);
+QString stripLinkPrefixes(const QString &text);
 
 struct TopicCommand
 {
@@ -21,11 +21,11 @@ struct TopicCommand
 };
 
 // Reads "OR" c sep code sep topic "_" second; empty when the command is invalid.
-std::optional<TopicCommand> ParseTopicCommand(const QString &text);
+std::optional<TopicCommand> parseTopicCommand(const QString &text);
 
 // The film command's file name and the title shown by the player (extension left out, the first "_" a blank).
-QString FilmName(const QString &command);
-QString FilmTitle(const QString &name);
+QString filmName(const QString &command);
+QString filmTitle(const QString &name);
 
 // What running a command may do; the main window provides it.
 class LinkTargets
@@ -50,6 +50,6 @@ public:
 };
 
 // Runs a link command against the targets, with every message of a wrong command or a missing target.
-void RunLinkCommandOn(LinkTargets &targets, const QString &command);
+void runLinkCommand(LinkTargets &targets, const QString &command);
 
 } // namespace kolva

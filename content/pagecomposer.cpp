@@ -162,7 +162,7 @@ void bindOneLetterWords(QString &line)
 
 } // namespace
 
-bool IsOutsideTag(const QString &line, int p, int n)
+bool isOutsideTag(const QString &line, int p, int n)
 {
     const qsizetype size = line.size();
     bool openBefore = false;
@@ -182,7 +182,7 @@ bool IsOutsideTag(const QString &line, int p, int n)
     return !openBefore && !closeAfter;
 }
 
-void HighlightPhrase(QStringList &lines, const QString &phrase)
+void highlightPhrase(QStringList &lines, const QString &phrase)
 {
     if (phrase.isEmpty())
         return;
@@ -191,13 +191,13 @@ void HighlightPhrase(QStringList &lines, const QString &phrase)
         highlightLine(line, phrase, lower);
 }
 
-void PageComposer::Start()
+void PageComposer::start()
 {
-    headerLines = SplitLines(LoadTemplate(1001));
-    footerLines = SplitLines(LoadTemplate(1002));
+    headerLines = splitLines(loadTemplate(1001));
+    footerLines = splitLines(loadTemplate(1002));
 }
 
-void PageComposer::Stop()
+void PageComposer::stop()
 {
     headerLines.clear();
     footerLines.clear();
@@ -208,11 +208,11 @@ void PageComposer::Stop()
 // The page is the header, the centring table around the slide, and the footer, joined into one text and split into
 // lines again. No replacement can reach across a line end, so each slide line is transformed on its own, lines that
 // need no change are shared with bodyLines instead of copied, and the template lines are taken over as they are.
-void PageComposer::ComposeSlidePage(const QString &slideText, const QString &phrase, const QString &slideFolder)
+void PageComposer::composeSlidePage(const QString &slideText, const QString &phrase, const QString &slideFolder)
 {
-    bodyLines = SplitLines(slideText);
+    bodyLines = splitLines(slideText);
     if (!phrase.isEmpty())
-        HighlightPhrase(bodyLines, phrase);
+        highlightPhrase(bodyLines, phrase);
 
     const QString source = QStringLiteral("<img src=\"");
     const QString folderSource = source + slideFolder;
@@ -228,7 +228,7 @@ void PageComposer::ComposeSlidePage(const QString &slideText, const QString &phr
             line.replace(source, folderSource);
         bindOneLetterWords(line);
         if (folderBreaksLines)
-            page += SplitLines(line + QLatin1String("\r\n"));
+            page += splitLines(line + QLatin1String("\r\n"));
         else
             page.append(line);
     }

@@ -4,7 +4,7 @@
 
 namespace kolva {
 
-QString LoadTemplate(int id)
+QString loadTemplate(int id)
 {
     QFile file(QStringLiteral(":/templates/%1.html").arg(id));
     if (!file.open(QIODevice::ReadOnly))
@@ -12,7 +12,7 @@ QString LoadTemplate(int id)
     return QString::fromUtf8(file.readAll());
 }
 
-QStringList SplitLines(const QString &text)
+QStringList splitLines(const QString &text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -31,7 +31,7 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-QString JoinLines(const QStringList &lines)
+QString joinLines(const QStringList &lines)
 {
     QString text;
     qsizetype total = 0;

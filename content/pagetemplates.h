@@ -14,11 +14,11 @@ public:
     const char *what() const noexcept override { return "missing page template"; }
 };
 
-QString LoadTemplate(int id); // throws TemplateError
+QString loadTemplate(int id); // throws TemplateError
 
 // Lines end at CR LF, a lone CR or a lone LF.
-QStringList SplitLines(const QString &text);
+QStringList splitLines(const QString &text);
 // Every line followed by CR LF, the last one included.
-QString JoinLines(const QStringList &lines);
+QString joinLines(const QStringList &lines);
 
 } // namespace kolva

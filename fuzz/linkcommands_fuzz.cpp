@@ -79,14 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString command = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
 
-    kolva::StrToIntDef(command, 7);
-    kolva::FilmTitle(kolva::FilmName(command));
-    if (const auto topic = kolva::ParseTopicCommand(kolva::StripLinkPrefixes(command))) {
+    kolva::toIntOr(command, 7);
+    kolva::filmTitle(kolva::filmName(command));
+    if (const auto topic = kolva::parseTopicCommand(kolva::stripLinkPrefixes(command))) {
         if (topic->topicId == 0 || topic->slideId == -1 || topic->tablePrefix.isEmpty())
             std::abort();
     }
 
     CheckingTargets targets(data[0]);
-    kolva::RunLinkCommandOn(targets, command);
+    kolva::runLinkCommand(targets, command);
     return 0;
 }

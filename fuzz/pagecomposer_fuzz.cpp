@@ -7,7 +7,7 @@
 // the slide folder, a line break and the slide text.
 #include "pagecomposer.h"
 #include "pagetemplates.h"
-#include "win1250.h"
+#include "windows1250.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,21 +86,21 @@ QString highlighted(const QString &line, const QString &phrase)
 QStringList plainPage(const QStringList &header, const QStringList &footer, const QString &slideText,
                       const QString &phrase, const QString &folder)
 {
-    QStringList lines = kolva::SplitLines(slideText);
+    QStringList lines = kolva::splitLines(slideText);
     if (!phrase.isEmpty()) {
         for (QString &line : lines)
             line = highlighted(line, phrase);
     }
-    QString body = kolva::JoinLines(lines);
+    QString body = kolva::joinLines(lines);
     if (body.contains(QLatin1String("<img")))
         body.replace(QStringLiteral("<img src=\""), QStringLiteral("<img src=\"") + folder);
     for (const char letter : {'w', 'i', 'a', 'z', 'o', 'W', 'I', 'A', 'Z', 'O'}) {
         const QString word = QStringLiteral(" ") + QLatin1Char(letter) + QLatin1Char(' ');
         body.replace(word, QStringLiteral(" ") + QLatin1Char(letter) + QStringLiteral("&nbsp;"));
     }
-    const QString page = kolva::JoinLines(header) + QStringLiteral("<table id=\"tg\"><tr><td id=\"tg\"> \n") + body +
-                         QStringLiteral("</td></tr></table> \n") + kolva::JoinLines(footer);
-    return kolva::SplitLines(page);
+    const QString page = kolva::joinLines(header) + QStringLiteral("<table id=\"tg\"><tr><td id=\"tg\"> \n") + body +
+                         QStringLiteral("</td></tr></table> \n") + kolva::joinLines(footer);
+    return kolva::splitLines(page);
 }
 
 void report(const QStringList &expected, const QStringList &actual)
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1);
-    const QString text = (data[0] & 1) ? QString::fromUtf8(bytes) : kolva::fromWin1250(bytes);
+    const QString text = (data[0] & 1) ? QString::fromUtf8(bytes) : kolva::fromWindows1250(bytes);
     const qsizetype firstBreak = text.indexOf(QLatin1Char('\n'));
     const qsizetype secondBreak = firstBreak < 0 ? -1 : text.indexOf(QLatin1Char('\n'), firstBreak + 1);
     // The phrase arrives in lower case and on one line (the search field).
@@ -133,10 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     static kolva::PageComposer composer = [] {
         kolva::PageComposer c;
-        c.Start();
+        c.start();
         return c;
     }();
-    composer.ComposeSlidePage(slideText, phrase, folder);
+    composer.composeSlidePage(slideText, phrase, folder);
     const QStringList expected = plainPage(composer.headerLines, composer.footerLines, slideText, phrase, folder);
     if (composer.pageLines != expected) {
         report(expected, composer.pageLines);
@@ -144,6 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     for (qsizetype p = 0; p <= slideText.size() + 1 && p < 64; ++p)
-        kolva::IsOutsideTag(slideText, int(p), int(phrase.size()));
+        kolva::isOutsideTag(slideText, int(p), int(phrase.size()));
     return 0;
 }

@@ -16,13 +16,13 @@ public:
     virtual QString programFolder() const = 0;
     virtual QString workingFolder() const = 0;
     virtual QString documentsFolder() const = 0;
-    virtual void ShowStatus(const QString &info) = 0;
-    virtual void RunLinkCommand(const QString &command) = 0;
+    virtual void showStatus(const QString &info) = 0;
+    virtual void runLinkCommand(const QString &command) = 0;
 
     // The list of presentation windows.
-    virtual void RemovePresentation(int number) = 0;
-    virtual void SelectActiveInWindowList() = 0;
-    virtual void StopFocusTimers() = 0;
+    virtual void removePresentationWindow(int number) = 0;
+    virtual void selectActiveInWindowList() = 0;
+    virtual void stopFocusTimers() = 0;
     // Whether "Szablon" shows the hint about editing a saved copy (stored in the settings file).
     virtual bool showSaveAsHint() const = 0;
     virtual void setShowSaveAsHint(bool on) = 0;

@@ -178,7 +178,7 @@ void buildPlanted(const QString &sources, const QString &output)
         const QString name = QString::fromLatin1(kind) + ".rec";
         parseRecords(kind, name, QString::fromUtf8(files.value(name)), model);
     }
-    model.slownik.append({3, "Drugi o numerze 3", "<p>Dwa</p>"});
+    model.glossary.append({3, "Drugi o numerze 3", "<p>Dwa</p>"});
     model.schemaSql = QString::fromUtf8(files.value("schema.sql"));
     writeDatabase(model, output + "/dane/KOLVA.FDB");
 }
@@ -433,7 +433,7 @@ private slots:
     {
         QTemporaryDir dir;
         ContentModel model;
-        model.praktyk1 = {{1, 0, "  Wcięta nazwa ", "P", 1}, {2, 0, "\"Cytat\" na początku", "P", 2}};
+        model.definitionsTree = {{1, 0, "  Wcięta nazwa ", "P", 1}, {2, 0, "\"Cytat\" na początku", "P", 2}};
         SlideRow lines;
         lines.id = 10;
         lines.topic = 1;
@@ -453,9 +453,9 @@ private slots:
         built.order = 3;
         built.name = "Zwykła";
         built.thumbnail = cardThumbnail("Zwykła");
-        model.praktyk2 = {lines, none, built};
-        model.test2 = {{5, 1, "Pytanie", {"\tA", "B ", "", "D"}, "A", "SL_1"}};
-        model.slownik = {{1, "Hasło", "wiersz\rz samym CR"}};
+        model.definitionsSlides = {lines, none, built};
+        model.questions = {{5, 1, "Pytanie", {"\tA", "B ", "", "D"}, "A", "SL_1"}};
+        model.glossary = {{1, "Hasło", "wiersz\rz samym CR"}};
         QDir().mkpath(dir.filePath("baza/dane"));
         writeDatabase(model, dir.filePath("baza/dane/KOLVA.FDB"));
 

@@ -22,15 +22,15 @@ private slots:
                      "<p>Wiersz 1</p>\n\n<p>Wiersz 2</p>\n\n\n"
                      "@slide\nid: 8\ntopic: 1\norder: 2\ntype: PNG\nname: Rysunek\nfile: krzeslo.png\n",
                      model);
-        QCOMPARE(model.praktyk1.size(), 1);
-        QCOMPARE(model.praktyk1[0].name, QStringLiteral("Krzesło biurowe"));
-        QCOMPARE(model.praktyk1[0].order, 3);
-        QCOMPARE(model.praktyk2.size(), 2);
-        QCOMPARE(model.praktyk2[0].body, QStringLiteral("<p>Wiersz 1</p>\r\n\r\n<p>Wiersz 2</p>"));
-        QCOMPARE(model.praktyk2[0].file, QString());
-        QCOMPARE(model.praktyk2[1].file, QStringLiteral("krzeslo.png"));
-        QVERIFY(model.praktyk2[1].body.isEmpty());
-        QVERIFY(model.rady1.isEmpty());
+        QCOMPARE(model.definitionsTree.size(), 1);
+        QCOMPARE(model.definitionsTree[0].name, QStringLiteral("Krzesło biurowe"));
+        QCOMPARE(model.definitionsTree[0].order, 3);
+        QCOMPARE(model.definitionsSlides.size(), 2);
+        QCOMPARE(model.definitionsSlides[0].body, QStringLiteral("<p>Wiersz 1</p>\r\n\r\n<p>Wiersz 2</p>"));
+        QCOMPARE(model.definitionsSlides[0].file, QString());
+        QCOMPARE(model.definitionsSlides[1].file, QStringLiteral("krzeslo.png"));
+        QVERIFY(model.definitionsSlides[1].body.isEmpty());
+        QVERIFY(model.tipsTree.isEmpty());
     }
 
     void parseRecords_questionsAndDocuments()
@@ -39,13 +39,13 @@ private slots:
         parseRecords("test", "test.rec",
                      "@question\nid: 5\ntest: 2\nq: Co to jest?\na: A1\nb: B1\nc: C1\nd: D1\nanswer: C\nlink: SL_1\n",
                      model);
-        QCOMPARE(model.test2.size(), 1);
-        QCOMPARE(model.test2[0].answers[2], QStringLiteral("C1"));
-        QCOMPARE(model.test2[0].right, QStringLiteral("C"));
+        QCOMPARE(model.questions.size(), 1);
+        QCOMPARE(model.questions[0].answers[2], QStringLiteral("C1"));
+        QCOMPARE(model.questions[0].right, QStringLiteral("C"));
         parseRecords("dokum", "dokum.rec",
                      "@document\nid: 3\ngroup: 1\norder: 1\nname: Wzór\nfile: a.rtf\npreview: a.png\nlink:\n", model);
-        QCOMPARE(model.dokum2.size(), 1);
-        QVERIFY(model.dokum2[0].link.isEmpty());
+        QCOMPARE(model.documents.size(), 1);
+        QVERIFY(model.documents[0].link.isEmpty());
     }
 
     void parseRecords_faults_nameFileAndLine_data()
@@ -127,11 +127,11 @@ private slots:
         QCOMPARE(writer.text().contains(": \""), quoted);
         ContentModel model;
         parseRecords("praktyk", "x.rec", writer.text(), model);
-        QCOMPARE(model.praktyk2.size(), 1);
-        QCOMPARE(model.praktyk2[0].name, name);
-        QCOMPARE(model.praktyk2[0].body, body);
-        QVERIFY(model.praktyk2[0].thumbnailGiven);
-        QVERIFY(model.praktyk2[0].thumbnailFile.isEmpty());
+        QCOMPARE(model.definitionsSlides.size(), 1);
+        QCOMPARE(model.definitionsSlides[0].name, name);
+        QCOMPARE(model.definitionsSlides[0].body, body);
+        QVERIFY(model.definitionsSlides[0].thumbnailGiven);
+        QVERIFY(model.definitionsSlides[0].thumbnailFile.isEmpty());
     }
 
     void writeFilm_makesAnMjpegAviWithEveryFrameIndexed()

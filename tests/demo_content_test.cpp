@@ -33,8 +33,8 @@ class DemoContentTest : public QObject
     // Walks a tree table from the top, as the module trees are built; returns every row reached as (ID, TYP, depth).
     QVector<std::tuple<int, QString, int>> walk(const QString &table)
     {
-        std::unique_ptr<FbQuery> q(table == "DOKUM1" ? queries::sqlGrupy(&m_db, nullptr)
-                                                     : queries::sqlTematy(&m_db, table, nullptr));
+        std::unique_ptr<FbQuery> q(table == "DOKUM1" ? queries::documentGroups(&m_db, nullptr)
+                                                     : queries::tree(&m_db, table, nullptr));
         QVector<std::tuple<int, QString, int>> rows;
         std::function<void(int, int)> level = [&](int parent, int depth) {
             q->setParam("popid", parent);
@@ -70,7 +70,7 @@ private slots:
             if (type != "P")
                 continue;
             ++presentations;
-            std::unique_ptr<FbQuery> slides(queries::sqlPrezentacja(&m_db, nullptr));
+            std::unique_ptr<FbQuery> slides(queries::slides(&m_db, nullptr));
             queries::setSlides(slides.get(), prefix, id);
             slides->open();
             QVERIFY2(slides->recordCount() > 0, qPrintable(QString::number(id)));
@@ -96,7 +96,7 @@ private slots:
         }
         QVERIFY(presentations >= 3);
         QVERIFY(deepest >= 2);
-        std::unique_ptr<FbQuery> search(queries::sqlSzukaj(&m_db, prefix, nullptr));
+        std::unique_ptr<FbQuery> search(queries::slideSearch(&m_db, prefix, nullptr));
         search->open();
         QVERIFY(search->recordCount() > 0);
     }
@@ -121,7 +121,7 @@ private slots:
     {
         const auto groups = walk("DOKUM1");
         QVERIFY(groups.size() >= 3);
-        std::unique_ptr<FbQuery> docs(queries::sqlDokumenty(&m_db, nullptr));
+        std::unique_ptr<FbQuery> docs(queries::documents(&m_db, nullptr));
         int count = 0;
         for (const auto &group : groups) {
             docs->setParam("masterid", std::get<0>(group));
@@ -141,7 +141,7 @@ private slots:
 
     void tests_oneHasMoreThanTenQuestionsWithHints()
     {
-        std::unique_ptr<FbQuery> pool(queries::sqlQuery1(&m_db, nullptr));
+        std::unique_ptr<FbQuery> pool(queries::slideRange(&m_db, nullptr));
         int tests = 0, largest = 0;
         for (const auto &row : walk("TEST1")) {
             if (std::get<1>(row) == "G")
@@ -150,7 +150,7 @@ private slots:
             queries::setQuestionPool(pool.get(), std::get<0>(row));
             pool->open();
             largest = qMax(largest, pool->recordCount());
-            std::unique_ptr<FbQuery> questions(queries::sqlPytania(&m_db, nullptr));
+            std::unique_ptr<FbQuery> questions(queries::questions(&m_db, nullptr));
             QVERIFY(queries::setDrawnQuestions(questions.get(), ids(pool.get())));
             questions->open();
             for (; !questions->eof(); questions->next())
@@ -162,7 +162,7 @@ private slots:
 
     void glossary_tenEntriesOneWithAPicture_andAFilm()
     {
-        std::unique_ptr<FbQuery> entry(queries::sqlSlownik(&m_db, nullptr));
+        std::unique_ptr<FbQuery> entry(queries::glossaryEntry(&m_db, nullptr));
         int found = 0;
         bool picture = false;
         for (int id = 1; id <= 40; ++id) {

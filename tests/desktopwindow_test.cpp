@@ -1,5 +1,5 @@
 // Runs on a real X display (the test starts under xvfb-run): what only a real windowing system shows.
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "fixture.h"
 #include "pagebrowser.h"
 #include "programrun.h"

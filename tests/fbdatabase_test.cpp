@@ -83,13 +83,13 @@ private slots:
             QVERIFY(!e.message().contains(QStringLiteral("Tajne-Haslo-42")));
         }
         QVERIFY(!db.isOpen());
-        std::unique_ptr<FbQuery> q(queries::sqlSlownik(&db, nullptr));
+        std::unique_ptr<FbQuery> q(queries::glossaryEntry(&db, nullptr));
         QVERIFY_THROWS_EXCEPTION(DbError, q->open());
     }
 
     void sqlTematy_byParent_inOrderWithPolishText()
     {
-        std::unique_ptr<FbQuery> q(queries::sqlTematy(&m_db, QStringLiteral("PRAKTYK1"), nullptr));
+        std::unique_ptr<FbQuery> q(queries::tree(&m_db, QStringLiteral("PRAKTYK1"), nullptr));
         q->setParam(QStringLiteral("popid"), 0);
         q->open();
         QCOMPARE(q->recordCount(), 2);
@@ -115,7 +115,7 @@ private slots:
 
     void sqlPrezentacja_textAndBinaryBlobs()
     {
-        std::unique_ptr<FbQuery> q(queries::sqlPrezentacja(&m_db, nullptr));
+        std::unique_ptr<FbQuery> q(queries::slides(&m_db, nullptr));
         queries::setSlides(q.get(), QStringLiteral("PRAKTYK"), 2);
         q->open();
         QCOMPARE(q->recordCount(), 2);
@@ -132,7 +132,7 @@ private slots:
 
     void rowValue_readsAnyRowWithoutMoving()
     {
-        std::unique_ptr<FbQuery> q(queries::sqlPrezentacja(&m_db, nullptr));
+        std::unique_ptr<FbQuery> q(queries::slides(&m_db, nullptr));
         queries::setSlides(q.get(), QStringLiteral("PRAKTYK"), 2);
         q->open();
         QSignalSpy scrolled(q.get(), &FbQuery::afterScroll);
@@ -149,7 +149,7 @@ private slots:
 
     void forEachRow_handsOverTheRowsInOrder_andKeepsNone()
     {
-        std::unique_ptr<FbQuery> q(queries::sqlSzukaj(&m_db, QStringLiteral("PRAKTYK"), nullptr));
+        std::unique_ptr<FbQuery> q(queries::slideSearch(&m_db, QStringLiteral("PRAKTYK"), nullptr));
         q->open();
         QVector<QVector<QVariant>> kept;
         for (q->first(); !q->eof(); q->next()) {
@@ -172,7 +172,7 @@ private slots:
 
     void slideRange_topicWithoutSlides_readsZero()
     {
-        std::unique_ptr<FbQuery> q(queries::sqlQuery1(&m_db, nullptr));
+        std::unique_ptr<FbQuery> q(queries::slideRange(&m_db, nullptr));
         queries::setSlideRange(q.get(), QStringLiteral("RADY"), 5);
         q->open();
         QVERIFY(q->isNull("MIN"));
@@ -186,7 +186,7 @@ private slots:
 
     void setDrawnQuestions_emptyList_leavesQueryUntouched()
     {
-        std::unique_ptr<FbQuery> q(queries::sqlPytania(&m_db, nullptr));
+        std::unique_ptr<FbQuery> q(queries::questions(&m_db, nullptr));
         QVERIFY(!queries::setDrawnQuestions(q.get(), {}));
         QVERIFY(q->sql().isEmpty());
         QVERIFY(queries::setDrawnQuestions(q.get(), {1, 5, 10}));
@@ -198,7 +198,7 @@ private slots:
         FbQuery q(&m_db, QStringLiteral("sqlZapis"));
         q.setSql({QStringLiteral("delete from SLOWNIK")});
         QVERIFY_THROWS_EXCEPTION(DbError, q.open());
-        std::unique_ptr<FbQuery> check(queries::sqlSlownik(&m_db, nullptr));
+        std::unique_ptr<FbQuery> check(queries::glossaryEntry(&m_db, nullptr));
         check->setParam(QStringLiteral("id"), 1);
         check->open();
         QCOMPARE(check->asString("HASLO"), QStringLiteral("Ergonomia"));
@@ -215,7 +215,7 @@ private slots:
         const QByteArray before = digest();
         FbDatabase db;
         db.open(paramsFor(m_fixture->databasePath()));
-        std::unique_ptr<FbQuery> q(queries::sqlSzukaj(&db, QStringLiteral("PRAKTYK"), nullptr));
+        std::unique_ptr<FbQuery> q(queries::slideSearch(&db, QStringLiteral("PRAKTYK"), nullptr));
         q->open();
         QCOMPARE(q->recordCount(), 2);
         db.close();
@@ -289,7 +289,7 @@ private slots:
         ContentFixture fixture({{QStringLiteral("schema.sql"), schema}});
         FbDatabase db;
         db.open(paramsFor(fixture.databasePath()));
-        std::unique_ptr<FbQuery> q(queries::sqlTematy(&db, QStringLiteral("PRAKTYK1"), nullptr));
+        std::unique_ptr<FbQuery> q(queries::tree(&db, QStringLiteral("PRAKTYK1"), nullptr));
         q->setParam(QStringLiteral("popid"), 0);
         try {
             q->open();
@@ -306,7 +306,7 @@ private slots:
     {
         FbDatabase::keepEngineOnShutdownSignals();
         QVERIFY(fb_shutdown(0, fb_shutrsn_signal) != 0);
-        std::unique_ptr<FbQuery> q(queries::sqlSlownik(&m_db, nullptr));
+        std::unique_ptr<FbQuery> q(queries::glossaryEntry(&m_db, nullptr));
         q->setParam(QStringLiteral("id"), 1);
         q->open();
         QCOMPARE(q->recordCount(), 1);

@@ -78,7 +78,7 @@ private slots:
         ::chmod(QFile::encodeName(work + "/sg.html").constData(), 0400);
         ::chmod(QFile::encodeName(work + "/sub/deeper").constData(), 0500);
 
-        DeleteFolderTree(work + "/");
+        deleteFolderTree(work + "/");
 
         QVERIFY(!QFileInfo::exists(work));
         QVERIFY(QFileInfo::exists(outside + "/keep.txt"));
@@ -107,7 +107,7 @@ private slots:
         if (standing == "dangling")
             QVERIFY(QFile::link(target, path));
 
-        QVERIFY(WriteFileReplacing(path, "<html>ż</html>"));
+        QVERIFY(kolva::writeFileReplacing(path, "<html>ż</html>"));
 
         QFile written(path);
         QVERIFY(!QFileInfo(path).isSymLink());
@@ -123,13 +123,13 @@ private slots:
     void writeFileReplacing_missingFolder_fails()
     {
         QTemporaryDir root;
-        QVERIFY(!WriteFileReplacing(root.filePath("brak/sg.html"), "x"));
+        QVERIFY(!kolva::writeFileReplacing(root.filePath("brak/sg.html"), "x"));
     }
 
     void deleteFolderTree_missingFolder_isIgnored()
     {
         QTemporaryDir root;
-        DeleteFolderTree(root.filePath("brak"));
+        deleteFolderTree(root.filePath("brak"));
         QVERIFY(QFileInfo::exists(root.path()));
     }
 };

@@ -9,8 +9,8 @@ namespace {
 // What the window does for a link: the history is told first, then what the database found.
 void open(GlossaryHistory &history, int id, const QString &heading)
 {
-    history.Open(id);
-    history.SetCurrent(id, heading);
+    history.open(id);
+    history.setCurrent(id, heading);
 }
 
 QString headingOf(int id)
@@ -29,8 +29,8 @@ GlossaryHistory inTheMiddle()
     GlossaryHistory history;
     for (int id : {43, 42, 41, 40, 50, 60, 61})
         open(history, id);
-    history.Back();
-    history.Back();
+    history.back();
+    history.back();
     return history;
 }
 
@@ -38,7 +38,7 @@ QStringList lines(std::initializer_list<int> ids)
 {
     QStringList result;
     for (int id : ids)
-        result.append(GlossaryHistory::Line(id, headingOf(id)));
+        result.append(GlossaryHistory::line(id, headingOf(id)));
     return result;
 }
 
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(history.backHistory(), QStringList({"7=Siedem", "5=Pięć"}));
         QVERIFY(history.forwardHistory().isEmpty());
 
-        QVERIFY(history.Back());
+        QVERIFY(history.back());
         QCOMPARE(history.currentId(), 7);
         QCOMPARE(history.currentHeading(), QStringLiteral("Siedem"));
         QCOMPARE(history.backHistory(), QStringList({"5=Pięć"}));
@@ -78,7 +78,7 @@ private slots:
         GlossaryHistory history;
         open(history, 5);
         open(history, 7);
-        history.Back();
+        history.back();
         open(history, 5);
         QCOMPARE(history.currentId(), 5);
         QVERIFY(history.backHistory().isEmpty());
@@ -93,7 +93,7 @@ private slots:
         open(history, 1, "A");
         QCOMPARE(history.currentId(), 1);
         QCOMPARE(history.backHistory(), QStringList({"2=B", "1=A"}));
-        QCOMPARE(history.BackHeadings(), QStringList({"B", "A"}));
+        QCOMPARE(history.backHeadings(), QStringList({"B", "A"}));
     }
 
     void open_headingWithEquals_comesBackWhole()
@@ -101,7 +101,7 @@ private slots:
         GlossaryHistory history;
         open(history, 3, "a = b");
         open(history, 4, "c");
-        history.Back();
+        history.back();
         QCOMPARE(history.currentId(), 3);
         QCOMPARE(history.currentHeading(), QStringLiteral("a = b"));
     }
@@ -110,19 +110,19 @@ private slots:
     {
         GlossaryHistory history;
         open(history, 5);
-        history.Open(99);
-        history.SetCurrent(0, QString()); // no row for 99
+        history.open(99);
+        history.setCurrent(0, QString()); // no row for 99
         QCOMPARE(history.currentId(), 0);
         QCOMPARE(history.backHistory(), lines({5}));
 
         open(history, 7);
         QCOMPARE(history.backHistory(), lines({5}));
 
-        history.Open(99);
-        history.SetCurrent(0, QString());
-        QVERIFY(history.Back());
+        history.open(99);
+        history.setCurrent(0, QString());
+        QVERIFY(history.back());
         QCOMPARE(history.forwardHistory(), QStringList({"0="}));
-        QVERIFY(history.Forward());
+        QVERIFY(history.forward());
         QCOMPARE(history.currentId(), 0);
         QCOMPARE(history.currentHeading(), QString());
         QCOMPARE(history.backHistory(), lines({7, 5}));
@@ -149,9 +149,9 @@ private slots:
         QCOMPARE(history.currentId(), 50);
         QCOMPARE(history.backHistory(), lines({40, 41, 42, 43}));
         QCOMPARE(history.forwardHistory(), lines({60, 61}));
-        QCOMPARE(history.BackHeadings(), QStringList({"H40", "H41", "H42", "H43"}));
+        QCOMPARE(history.backHeadings(), QStringList({"H40", "H41", "H42", "H43"}));
 
-        QVERIFY(history.BackTo(k));
+        QVERIFY(history.backTo(k));
         QCOMPARE(history.currentId(), current);
         QCOMPARE(history.currentHeading(), headingOf(current));
         QCOMPARE(history.backHistory(), back);
@@ -174,8 +174,8 @@ private slots:
         QFETCH(QStringList, back);
         QFETCH(QStringList, forward);
         GlossaryHistory history = inTheMiddle();
-        QCOMPARE(history.ForwardHeadings(), QStringList({"H60", "H61"}));
-        QVERIFY(history.ForwardTo(k));
+        QCOMPARE(history.forwardHeadings(), QStringList({"H60", "H61"}));
+        QVERIFY(history.forwardTo(k));
         QCOMPARE(history.currentId(), current);
         QCOMPARE(history.backHistory(), back);
         QCOMPARE(history.forwardHistory(), forward);
@@ -185,13 +185,13 @@ private slots:
     {
         GlossaryHistory history;
         open(history, 5);
-        QVERIFY(!history.Back());
-        QVERIFY(!history.Forward());
-        QVERIFY(!history.BackTo(0));
+        QVERIFY(!history.back());
+        QVERIFY(!history.forward());
+        QVERIFY(!history.backTo(0));
         open(history, 7);
-        QVERIFY(!history.BackTo(1));
-        QVERIFY(!history.BackTo(-1));
-        QVERIFY(!history.ForwardTo(0));
+        QVERIFY(!history.backTo(1));
+        QVERIFY(!history.backTo(-1));
+        QVERIFY(!history.forwardTo(0));
         QCOMPARE(history.currentId(), 7);
         QCOMPARE(history.backHistory(), lines({5}));
         QVERIFY(history.forwardHistory().isEmpty());

@@ -1,6 +1,6 @@
-#include "Unit_oprogramie.h"
-#include "Unit_splashscreen.h"
-#include "Unit_wydawca.h"
+#include "aboutwindow.h"
+#include "splashscreen.h"
+#include "publisherwindow.h"
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "linklabel.h"
@@ -52,27 +52,27 @@ private slots:
 
     void about_linkLabels_openTheirAddressAndTurnRedUnderThePointer()
     {
-        TForm_OProgramie about(m_context);
-        QCOMPARE(about.Label1->text(), m_context.config.aboutLinks[0]);
-        QCOMPARE(about.Label3->pos(), QPoint(208, 504));
-        QCOMPARE(textColour(about.Label2), QColor(Qt::blue));
-        hover(about.Label2);
-        QCOMPARE(textColour(about.Label2), QColor(Qt::red));
-        QTest::mouseClick(about.Label2, Qt::LeftButton);
+        AboutWindow about(m_context);
+        QCOMPARE(about.makerLink->text(), m_context.config.aboutLinks[0]);
+        QCOMPARE(about.partnerLink->pos(), QPoint(208, 504));
+        QCOMPARE(textColour(about.publisherLink), QColor(Qt::blue));
+        hover(about.publisherLink);
+        QCOMPARE(textColour(about.publisherLink), QColor(Qt::red));
+        QTest::mouseClick(about.publisherLink, Qt::LeftButton);
         QCOMPARE(m_fakes.shell.opened, QStringList({m_context.config.aboutLinks[1]}));
-        leave(about.Label2);
-        QCOMPARE(textColour(about.Label2), QColor(Qt::blue));
-        QTest::mouseClick(about.Label2, Qt::RightButton);
+        leave(about.publisherLink);
+        QCOMPARE(textColour(about.publisherLink), QColor(Qt::blue));
+        QTest::mouseClick(about.publisherLink, Qt::RightButton);
         QCOMPARE(m_fakes.shell.opened.size(), 1);
     }
 
     void publisher_emailLabel_opensAMessageWithTheSubject()
     {
-        TForm_Wydawca publisher(m_context);
+        PublisherWindow publisher(m_context);
         QCOMPARE(publisher.webLabels.size(), 4);
         QCOMPARE(publisher.webLabels[3]->pos(), QPoint(96, 324));
         QCOMPARE(publisher.companyLabels[0]->text(), m_context.config.publisherTexts[0]);
-        QTest::mouseClick(publisher.Label13, Qt::LeftButton);
+        QTest::mouseClick(publisher.emailLink, Qt::LeftButton);
         QTest::mouseClick(publisher.webLabels[2], Qt::LeftButton);
         QCOMPARE(m_fakes.shell.opened.size(), 2);
         // A valid address, as the desktop's mail program is handed only valid ones.
@@ -95,9 +95,9 @@ private slots:
         QFETCH(bool, publisher);
         std::unique_ptr<InfoWindow> window;
         if (publisher)
-            window = std::make_unique<TForm_Wydawca>(m_context);
+            window = std::make_unique<PublisherWindow>(m_context);
         else
-            window = std::make_unique<TForm_OProgramie>(m_context);
+            window = std::make_unique<AboutWindow>(m_context);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -106,27 +106,27 @@ private slots:
 
     void picture_dragsWithTheLeftButtonOnly()
     {
-        TForm_OProgramie about(m_context);
+        AboutWindow about(m_context);
         about.move(100, 100);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         const QPoint start = about.pos();
-        QTest::mousePress(about.Image1, Qt::RightButton, {}, QPoint(50, 50));
-        QTest::mouseMove(about.Image1, QPoint(90, 80));
-        QTest::mouseRelease(about.Image1, Qt::RightButton, {}, QPoint(90, 80));
+        QTest::mousePress(about.picture, Qt::RightButton, {}, QPoint(50, 50));
+        QTest::mouseMove(about.picture, QPoint(90, 80));
+        QTest::mouseRelease(about.picture, Qt::RightButton, {}, QPoint(90, 80));
         QCOMPARE(about.pos(), start);
 
-        QTest::mousePress(about.Image1, Qt::LeftButton, {}, QPoint(50, 50));
-        QMouseEvent move(QEvent::MouseMove, QPointF(90, 80), about.Image1->mapToGlobal(QPointF(90, 80)), Qt::NoButton,
+        QTest::mousePress(about.picture, Qt::LeftButton, {}, QPoint(50, 50));
+        QMouseEvent move(QEvent::MouseMove, QPointF(90, 80), about.picture->mapToGlobal(QPointF(90, 80)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(about.Image1, &move);
-        QTest::mouseRelease(about.Image1, Qt::LeftButton, {}, QPoint(90, 80));
+        QApplication::sendEvent(about.picture, &move);
+        QTest::mouseRelease(about.picture, Qt::LeftButton, {}, QPoint(90, 80));
         QCOMPARE(about.pos(), start + QPoint(40, 30));
     }
 
     void splash_fadesOutInTwentySixStepsAndHides()
     {
-        TForm_SplashScreen splash;
+        SplashScreen splash;
         QVERIFY(splash.isVisible());
         QVERIFY(splash.windowFlags() & Qt::WindowStaysOnTopHint);
         splash.close();

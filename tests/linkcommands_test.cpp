@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, calls);
         RecordingTargets targets;
-        RunLinkCommandOn(targets, command);
+        kolva::runLinkCommand(targets, command);
         QCOMPARE(targets.calls, calls);
     }
 
@@ -112,11 +112,11 @@ private slots:
         RecordingTargets targets;
         targets.windowsOpen = true;
         targets.topicFound = false;
-        RunLinkCommandOn(targets, "OR0_WR_5_6");
+        kolva::runLinkCommand(targets, "OR0_WR_5_6");
         QCOMPARE(targets.calls,
                  QStringList({"minimize", "showTopic RADY 5 6", "message Nie znaleziono 5:6 w tabeli 'RADY'."}));
         targets.calls.clear();
-        RunLinkCommandOn(targets, "OR0_TE_3_0");
+        kolva::runLinkCommand(targets, "OR0_TE_3_0");
         QCOMPARE(targets.calls, QStringList({"minimize"}));
     }
 
@@ -125,7 +125,7 @@ private slots:
         RecordingTargets targets;
         targets.documentFound = false;
         targets.viewLink.clear();
-        RunLinkCommandOn(targets, "OR0_DO_3_9");
+        kolva::runLinkCommand(targets, "OR0_DO_3_9");
         QCOMPARE(targets.calls, QStringList({"currentViewLink", "documentsPage", "showDocument 3 9 ",
                                              "message Nie znaleziono 3:9 w tabeli 'DOKUMENTY'."}));
     }
@@ -134,7 +134,7 @@ private slots:
     {
         RecordingTargets targets;
         targets.filmExists = false;
-        RunLinkCommandOn(targets, "AVI_przerwa.avi");
+        kolva::runLinkCommand(targets, "AVI_przerwa.avi");
         QCOMPARE(targets.calls, QStringList({"message Brak pliku '/opt/kolva/dane/film/przerwa.avi'"}));
     }
 
@@ -154,7 +154,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, value);
-        QCOMPARE(StrToIntDef(text, 99), value);
+        QCOMPARE(toIntOr(text, 99), value);
     }
 };
 

@@ -1,9 +1,9 @@
-#include "Unit1.h"
-#include "Unit_dokum.h"
-#include "Unit_haslo.h"
-#include "Unit_prezentacja.h"
-#include "Unit_slownik.h"
-#include "Unit_testy.h"
+#include "mainwindow.h"
+#include "documentsmodule.h"
+#include "passworddialog.h"
+#include "presentationwindow.h"
+#include "glossarywindow.h"
+#include "quizmodule.h"
 #include "fixture.h"
 #include "inifile.h"
 #include "pagebrowser.h"
@@ -36,12 +36,12 @@ namespace {
 class PasswordDialogScript
 {
 public:
-    explicit PasswordDialogScript(std::function<void(TForm_Haslo *)> act)
+    explicit PasswordDialogScript(std::function<void(PasswordDialog *)> act)
         : m_act(std::move(act))
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dialog = qobject_cast<TForm_Haslo *>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<PasswordDialog *>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible())
                 return;
             m_timer.stop();
@@ -58,26 +58,26 @@ public:
 
 private:
     QTimer m_timer;
-    std::function<void(TForm_Haslo *)> m_act;
+    std::function<void(PasswordDialog *)> m_act;
 };
 
 // Fills the rows the dialog shows (old, new or the one to check, confirmation) and presses "Zatwierdź".
-void enter(TForm_Haslo *dialog, const QString &old, const QString &typed)
+void enter(PasswordDialog *dialog, const QString &old, const QString &typed)
 {
-    for (QLineEdit *edit : {dialog->Edit1, dialog->Edit2, dialog->Edit3})
+    for (QLineEdit *edit : {dialog->oldPasswordEdit, dialog->passwordEdit, dialog->confirmationEdit})
         edit->clear();
-    if (!dialog->Edit1->isHidden())
-        typeText(dialog->Edit1, old);
-    typeText(dialog->Edit2, typed);
-    if (!dialog->Edit3->isHidden())
-        typeText(dialog->Edit3, typed);
-    dialog->btnZatwierdz->click();
+    if (!dialog->oldPasswordEdit->isHidden())
+        typeText(dialog->oldPasswordEdit, old);
+    typeText(dialog->passwordEdit, typed);
+    if (!dialog->confirmationEdit->isHidden())
+        typeText(dialog->confirmationEdit, typed);
+    dialog->confirmButton->click();
 }
 
-QStringList visiblePasswordActions(TForm1 *f)
+QStringList visiblePasswordActions(MainWindow *f)
 {
     QStringList names;
-    for (QAction *action : {f->aHaslo, f->aZmienHaslo, f->aUsunHaslo}) {
+    for (QAction *action : {f->setPasswordAction, f->changePasswordAction, f->removePasswordAction}) {
         if (action->isVisible())
             names.append(action->objectName());
     }
@@ -115,7 +115,7 @@ class MainWindowTest : public QObject
         return ini;
     }
 
-    TForm1 *start()
+    MainWindow *start()
     {
         m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path());
         if (!m_run->waitForStartup())
@@ -156,19 +156,19 @@ private slots:
 
     void firstRun_withoutSettings_defaultsEverywhere_andCloseWritesThemAll()
     {
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
-        Forms &forms = m_run->program->forms();
-        const QRect main = DefaultMainWindowBounds(workArea());
+        ProgramWindows &forms = m_run->program->windows();
+        const QRect main = defaultMainWindowBounds(workArea());
         QCOMPARE(f->geometry(), QRect(main.topLeft(), main.size().expandedTo(f->minimumSize())));
         QVERIFY(!f->isMaximized() && !f->isMinimized());
-        QCOMPARE(forms.Form_Slownik->geometry(), DefaultGlossaryBounds(workArea()));
-        QVERIFY(forms.Form_TESTY->cbxDzwieki->isChecked());
-        QCOMPARE(forms.Form_DOKUM->saveFolder, f->documentsFolder());
+        QCOMPARE(forms.glossary->geometry(), defaultGlossaryBounds(workArea()));
+        QVERIFY(forms.quiz->soundsBox->isChecked());
+        QCOMPARE(forms.documents->saveFolder, f->documentsFolder());
         QVERIFY(f->showSaveAsHint());
         QVERIFY(!QFileInfo::exists(iniPath()));
 
-        const QRect glossary = forms.Form_Slownik->geometry();
+        const QRect glossary = forms.glossary->geometry();
         const QRect bounds = f->geometry();
         const QString documents = f->documentsFolder();
         closeProgram();
@@ -197,15 +197,15 @@ private slots:
         QFETCH(int, state);
         writeIni("; ręcznie dopisane\n[Okno]\nStan=0\nOdLewej=30\nOdGory=40\nSzer=820\nWys=510\n"
                  "[Obce]\nklucz=zostaje\n");
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
-        Forms &forms = m_run->program->forms();
+        ProgramWindows &forms = m_run->program->windows();
         QCOMPARE(f->geometry(), QRect(30, 40, 820, 510));
         // What the user changes during the run.
         f->setGeometry(50, 60, 830, 520);
-        forms.Form_DOKUM->saveFolder = "/srv/Pisma urzędowe/";
-        forms.Form_TESTY->cbxDzwieki->setChecked(false);
-        forms.Form_Slownik->setGeometry(70, 80, 350, 250);
+        forms.documents->saveFolder = "/srv/Pisma urzędowe/";
+        forms.quiz->soundsBox->setChecked(false);
+        forms.glossary->setGeometry(70, 80, 350, 250);
         f->setShowSaveAsHint(false);
         if (state == 1)
             f->showMinimized();
@@ -225,13 +225,13 @@ private slots:
 
         f = start();
         QVERIFY(f);
-        Forms &again = m_run->program->forms();
+        ProgramWindows &again = m_run->program->windows();
         QCOMPARE(f->isMinimized(), state == 1);
         QCOMPARE(f->isMaximized(), state == 2);
         QCOMPARE(state == 0 ? f->geometry() : f->normalGeometry(), normal);
-        QCOMPARE(again.Form_DOKUM->saveFolder, "/srv/Pisma urzędowe/");
-        QVERIFY(!again.Form_TESTY->cbxDzwieki->isChecked());
-        QCOMPARE(again.Form_Slownik->geometry(), QRect(70, 80, 350, 250));
+        QCOMPARE(again.documents->saveFolder, "/srv/Pisma urzędowe/");
+        QVERIFY(!again.quiz->soundsBox->isChecked());
+        QCOMPARE(again.glossary->geometry(), QRect(70, 80, 350, 250));
         QVERIFY(!f->showSaveAsHint());
     }
 
@@ -248,7 +248,7 @@ private slots:
         QFETCH(int, state);
         writeIni(QStringLiteral("[Okno]\nStan=%1\nOdLewej=30\nOdGory=40\nSzer=820\nWys=510\n").arg(state).toUtf8());
         m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path(), false);
-        TForm1 *f = m_run->form();
+        MainWindow *f = m_run->form();
         f->winId();
         std::optional<Qt::WindowStates> atFirstShow;
         connect(f->windowHandle(), &QWindow::visibleChanged, this, [&](bool visible) {
@@ -258,19 +258,19 @@ private slots:
         f->show();
         QVERIFY(m_run->waitForStartup());
         QVERIFY(atFirstShow);
-        QCOMPARE(WindowStateCode(*atFirstShow), state);
-        QCOMPARE(WindowStateCode(f->windowState()), state);
+        QCOMPARE(windowStateCode(*atFirstShow), state);
+        QCOMPARE(windowStateCode(f->windowState()), state);
         QCOMPARE(f->normalGeometry(), QRect(30, 40, 820, 510));
     }
 
     void settings_oknoWithOnlyStan2_opensMaximisedOverItsOwnBounds_andKeepsTheFileSo()
     {
         writeIni("[Okno]\nStan=2\n[Testy]\nDzwieki=0\n");
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
         QVERIFY(f->isMaximized());
         QCOMPARE(f->normalGeometry().size(), QSize(891, 700));
-        QVERIFY(!m_run->program->forms().Form_TESTY->cbxDzwieki->isChecked());
+        QVERIFY(!m_run->program->windows().quiz->soundsBox->isChecked());
         closeProgram();
         const IniFile ini = savedIni();
         QCOMPARE(ini.readInteger("Okno", "Stan", -1), 2);
@@ -284,9 +284,9 @@ private slots:
         const QRect area = workArea();
         writeIni(
             QStringLiteral("[Okno]\nOdLewej=%1\nOdGory=20\nSzer=820\nWys=510\n").arg(area.right() + 3000).toUtf8());
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
-        const QRect main = DefaultMainWindowBounds(area);
+        const QRect main = defaultMainWindowBounds(area);
         QCOMPARE(f->geometry(), QRect(main.topLeft(), main.size().expandedTo(f->minimumSize())));
     }
 
@@ -294,12 +294,12 @@ private slots:
     {
         // A settings file that leads into a folder that is not there: no user, not even root, can write it.
         QVERIFY(QFile::link(m_private->path() + "/brak/kolva.ini", iniPath()));
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
         m_run->fakes.messages.answers = {true};
         QVERIFY(f->close());
         QVERIFY(!f->isVisible());
-        QVERIFY(!f->IBDatabase1.isOpen());
+        QVERIFY(!f->contentDatabase.isOpen());
         QCOMPARE(m_run->fakes.messages.questions.size(), 1);
         QVERIFY(m_run->fakes.messages.messages.isEmpty());
         QVERIFY(!QFileInfo::exists(iniPath()));
@@ -326,7 +326,7 @@ private slots:
             QFile chm(path);
             QVERIFY(chm.open(QIODevice::WriteOnly));
         }
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
         m_run->fakes.shell.result = opens;
         f->activateWindow();
@@ -341,9 +341,9 @@ private slots:
     {
         const QString path = m_content->programFolder() + "kolva.chm";
         QVERIFY(QDir().mkdir(path));
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
-        f->aInstrukcja->trigger();
+        f->manualAction->trigger();
         QDir().rmdir(path);
         QVERIFY(m_run->fakes.shell.opened.isEmpty());
         QCOMPARE(m_run->fakes.messages.messages, QStringList({"Brak pliku pomocy: '" + path + "'"}));
@@ -351,14 +351,14 @@ private slots:
 
     void shortcuts_reachTheMainWindowFromItsOtherWindows_butNotPastAModalOne()
     {
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
         QStringList &messages = m_run->fakes.messages.messages;
         const QString noHelp = "Brak pliku pomocy: '" + m_content->programFolder() + "kolva.chm'";
 
-        f->RunLinkCommand("OR4_PR_2_0");
+        f->runLinkCommand("OR4_PR_2_0");
         QCOMPARE(f->presentationWindows().size(), 1);
-        TForm_Prezentacja *presentation = f->presentationWindows()[0];
+        PresentationWindow *presentation = f->presentationWindows()[0];
         presentation->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(presentation));
         QTest::keyClick(presentation, Qt::Key_F1);
@@ -366,7 +366,7 @@ private slots:
         QTest::keyClick(presentation, Qt::Key_Space);
         QTRY_VERIFY(presentation->isMinimized());
 
-        TForm_Slownik *glossary = m_run->program->forms().Form_Slownik;
+        GlossaryWindow *glossary = m_run->program->windows().glossary;
         glossary->show();
         glossary->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(glossary));
@@ -393,52 +393,52 @@ private slots:
 
     void startup_noPasswordSet_asksNothing_menuOffersHaslo()
     {
-        PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->reject(); });
-        TForm1 *f = start();
+        PasswordDialogScript script([](PasswordDialog *dialog) { dialog->reject(); });
+        MainWindow *f = start();
         QVERIFY(f);
         QCOMPARE(script.shown, 0);
-        QCOMPARE(visiblePasswordActions(f), QStringList({"aHaslo"}));
-        QVERIFY(f->aHaslo->isEnabled());
+        QCOMPARE(visiblePasswordActions(f), QStringList({"setPasswordAction"}));
+        QVERIFY(f->setPasswordAction->isEnabled());
     }
 
     void startup_wrongThenRightPassword_startsWithChangeAndRemoveOffered()
     {
-        QVERIFY(PasswordStore(storePath()).WriteRegistryValue("b", PasswordDigest("Tajne")));
+        QVERIFY(PasswordStore(storePath()).writeValue("b", passwordDigest("Tajne")));
         QStringList seenWhileOpen;
-        PasswordDialogScript script([&seenWhileOpen, this](TForm_Haslo *dialog) {
-            QCOMPARE(dialog->dialogMode, "KONTROLA");
+        PasswordDialogScript script([&seenWhileOpen, this](PasswordDialog *dialog) {
+            QCOMPARE(dialog->mode, "KONTROLA");
             enter(dialog, {}, "tajne");
             QVERIFY(dialog->isVisible());
             seenWhileOpen = m_run->fakes.messages.messages;
             enter(dialog, {}, "Tajne");
         });
         m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path());
-        QSignalSpy finished(m_run->form(), &TForm1::startupFinished);
+        QSignalSpy finished(m_run->form(), &MainWindow::startupFinished);
         QVERIFY(m_run->waitForStartup());
         QCOMPARE(script.shown, 1);
         QCOMPARE(seenWhileOpen, QStringList({"Niepoprawne hasło."}));
         QCOMPARE(finished.at(0).at(0).toBool(), true);
-        TForm1 *f = m_run->form();
+        MainWindow *f = m_run->form();
         QVERIFY(f->isVisible());
-        QCOMPARE(visiblePasswordActions(f), QStringList({"aZmienHaslo", "aUsunHaslo"}));
+        QCOMPARE(visiblePasswordActions(f), QStringList({"changePasswordAction", "removePasswordAction"}));
         QCOMPARE(m_run->fakes.messages.messages, QStringList({"Niepoprawne hasło."}));
         QVERIFY(m_run->fakes.messages.questions.isEmpty());
     }
 
     void startup_passwordRefused_closesWithoutTheExitQuestion()
     {
-        QVERIFY(PasswordStore(storePath()).WriteRegistryValue("b", PasswordDigest("Tajne")));
-        PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->btnAnuluj->click(); });
+        QVERIFY(PasswordStore(storePath()).writeValue("b", passwordDigest("Tajne")));
+        PasswordDialogScript script([](PasswordDialog *dialog) { dialog->cancelButton->click(); });
         m_run = std::make_unique<Run>(m_content->programFolder(), m_private->path());
-        QSignalSpy finished(m_run->form(), &TForm1::startupFinished);
+        QSignalSpy finished(m_run->form(), &MainWindow::startupFinished);
         QVERIFY(m_run->waitForStartup());
         QCOMPARE(script.shown, 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);
-        TForm1 *f = m_run->form();
+        MainWindow *f = m_run->form();
         QVERIFY(!f->isVisible());
         QVERIFY(m_run->fakes.messages.questions.isEmpty());
         QVERIFY(m_run->fakes.messages.messages.isEmpty());
-        QVERIFY(!f->IBDatabase1.isOpen());
+        QVERIFY(!f->contentDatabase.isOpen());
         QVERIFY(!m_run->workingFiles().contains("sg.html"));
         // Closed as after a Yes: the settings are written.
         QCOMPARE(savedIni().readInteger("Okno", "Stan", -1), 0);
@@ -447,96 +447,96 @@ private slots:
 
     void passwordActions_setChangeRemove()
     {
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
         FakeMessages &fake = m_run->fakes.messages;
         PasswordStore store(storePath());
 
         {
-            PasswordDialogScript script([](TForm_Haslo *dialog) {
-                QVERIFY(dialog->Edit1->isHidden());
+            PasswordDialogScript script([](PasswordDialog *dialog) {
+                QVERIFY(dialog->oldPasswordEdit->isHidden());
                 enter(dialog, {}, "Tajne");
             });
-            f->aHaslo->trigger();
+            f->setPasswordAction->trigger();
             QCOMPARE(script.shown, 1);
         }
         QCOMPARE(fake.messages, QStringList({"Ustawiono nowe hasło."}));
-        const QString first = store.ReadRegistryValue("b", {});
+        const QString first = store.readValue("b", {});
         QVERIFY(first.startsWith("$argon2id$"));
-        QVERIFY(PasswordMatches("Tajne", first));
-        QCOMPARE(visiblePasswordActions(f), QStringList({"aZmienHaslo", "aUsunHaslo"}));
+        QVERIFY(passwordMatches("Tajne", first));
+        QCOMPARE(visiblePasswordActions(f), QStringList({"changePasswordAction", "removePasswordAction"}));
 
         // Cancelling a change keeps everything.
         fake.messages.clear();
         {
-            PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->reject(); });
-            f->aZmienHaslo->trigger();
+            PasswordDialogScript script([](PasswordDialog *dialog) { dialog->reject(); });
+            f->changePasswordAction->trigger();
             QCOMPARE(script.shown, 1);
         }
         QVERIFY(fake.messages.isEmpty());
-        QCOMPARE(store.ReadRegistryValue("b", {}), first);
+        QCOMPARE(store.readValue("b", {}), first);
 
         // A wrong old password, in another case, keeps the dialog; then the same password again.
         {
-            PasswordDialogScript script([&fake](TForm_Haslo *dialog) {
-                QVERIFY(!dialog->Edit1->isHidden());
+            PasswordDialogScript script([&fake](PasswordDialog *dialog) {
+                QVERIFY(!dialog->oldPasswordEdit->isHidden());
                 enter(dialog, "tajne", "Tajne");
                 QVERIFY(dialog->isVisible());
                 QCOMPARE(fake.messages, QStringList({"Niepoprawne stare hasło."}));
                 enter(dialog, "Tajne", "Tajne");
             });
-            f->aZmienHaslo->trigger();
+            f->changePasswordAction->trigger();
         }
         QCOMPARE(fake.messages, QStringList({"Niepoprawne stare hasło.", "Zmieniono hasło."}));
-        const QString second = store.ReadRegistryValue("b", {});
+        const QString second = store.readValue("b", {});
         QVERIFY(second != first);
-        QVERIFY(PasswordMatches("Tajne", second));
-        QVERIFY(!PasswordMatches("tajne", second));
+        QVERIFY(passwordMatches("Tajne", second));
+        QVERIFY(!passwordMatches("tajne", second));
 
         // Removing asks first; No shows no dialog and keeps the password.
         fake.messages.clear();
         fake.answers = {false};
         {
-            PasswordDialogScript script([](TForm_Haslo *dialog) { dialog->reject(); });
-            f->aUsunHaslo->trigger();
+            PasswordDialogScript script([](PasswordDialog *dialog) { dialog->reject(); });
+            f->removePasswordAction->trigger();
             QCOMPARE(script.shown, 0);
         }
         QCOMPARE(fake.questions, QStringList({"Usunięcie hasła|Na pewno usunąć hasło dostępu do programu?\n"
                                               "(Wymaga podania hasła)"}));
-        QCOMPARE(store.ReadRegistryValue("b", {}), second);
+        QCOMPARE(store.readValue("b", {}), second);
         QVERIFY(fake.messages.isEmpty());
 
         fake.answers = {true};
         {
-            PasswordDialogScript script([&fake](TForm_Haslo *dialog) {
-                QCOMPARE(dialog->dialogMode, "KONTROLA");
+            PasswordDialogScript script([&fake](PasswordDialog *dialog) {
+                QCOMPARE(dialog->mode, "KONTROLA");
                 enter(dialog, {}, "TAJNE");
                 QCOMPARE(fake.messages, QStringList({"Niepoprawne hasło."}));
                 enter(dialog, {}, "Tajne");
             });
-            f->aUsunHaslo->trigger();
+            f->removePasswordAction->trigger();
             QCOMPARE(script.shown, 1);
         }
         QCOMPARE(fake.messages, QStringList({"Niepoprawne hasło.", "Usunięto hasło."}));
-        QCOMPARE(store.ReadRegistryValue("b", "brak"), QString());
-        QCOMPARE(visiblePasswordActions(f), QStringList({"aHaslo"}));
+        QCOMPARE(store.readValue("b", "brak"), QString());
+        QCOMPARE(visiblePasswordActions(f), QStringList({"setPasswordAction"}));
     }
 
     void passwordActions_storeCannotBeWritten_saysSo_andTheMenuStays()
     {
-        TForm1 *f = start();
+        MainWindow *f = start();
         QVERIFY(f);
         QFile plain(m_private->path() + "/plik");
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         m_run->context.config.passwordStore = plain.fileName() + "/KOLVA10.ini";
         {
-            PasswordDialogScript script([](TForm_Haslo *dialog) { enter(dialog, {}, "Tajne"); });
-            f->aHaslo->trigger();
+            PasswordDialogScript script([](PasswordDialog *dialog) { enter(dialog, {}, "Tajne"); });
+            f->setPasswordAction->trigger();
             QCOMPARE(script.shown, 1);
         }
         QCOMPARE(m_run->fakes.messages.messages, QStringList({"Nie udało się zapisać hasła."}));
-        QCOMPARE(visiblePasswordActions(f), QStringList({"aHaslo"}));
+        QCOMPARE(visiblePasswordActions(f), QStringList({"setPasswordAction"}));
     }
 };
 

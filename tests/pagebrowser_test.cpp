@@ -1,7 +1,7 @@
 #include "pagebrowser.h"
 #include "pagescript.h"
 #include "pagetemplates.h"
-#include "win1250.h"
+#include "windows1250.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +21,7 @@ namespace {
 
 QStringList page(const QStringList &body)
 {
-    return SplitLines(LoadTemplate(1001)) + body + SplitLines(LoadTemplate(1002));
+    return splitLines(loadTemplate(1001)) + body + splitLines(loadTemplate(1002));
 }
 
 void styleRow(const char *name, const char *selector, const char *property, const char *value)
@@ -72,7 +72,7 @@ class PageBrowserTest : public QObject
     bool load(PageBrowser &browser, const QStringList &lines)
     {
         QSignalSpy finished(&browser, &QWebEngineView::loadFinished);
-        browser.LoadPageIntoBrowser(lines);
+        browser.loadPage(lines);
         return finished.wait(15000) && finished.at(0).at(0).toBool();
     }
 
@@ -159,11 +159,11 @@ private slots:
         QVERIFY(load(browser, page({"<p>Apteczka pierwszej pomocy</p>"})));
         browser.activateWindow();
         browser.setFocus();
-        QVERIFY(!browser.HasSelection());
-        browser.SelectAllText();
-        QTRY_VERIFY(browser.HasSelection());
+        QVERIFY(!browser.hasSelection());
+        browser.selectAllText();
+        QTRY_VERIFY(browser.hasSelection());
         QApplication::clipboard()->clear();
-        browser.CopySelection();
+        browser.copySelection();
         QCOMPARE(QApplication::clipboard()->text().trimmed(), QStringLiteral("Apteczka pierwszej pomocy"));
     }
 
@@ -207,7 +207,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(savePicture(folder.filePath("obraz.png")));
         const QString path = folder.filePath("strona.html");
-        QVERIFY(writeFile(path, toWin1250(JoinLines(page({"<p>Łąka</p>", "<img src=\"obraz.png\">"})))));
+        QVERIFY(writeFile(path, toWindows1250(joinLines(page({"<p>Łąka</p>", "<img src=\"obraz.png\">"})))));
         PageBrowser browser;
         browser.show();
         QVERIFY(loadLocal(browser, path));
@@ -265,7 +265,7 @@ private slots:
         QFETCH(QString, value);
         QTemporaryDir folder;
         const QString path = folder.filePath("sg.html");
-        QVERIFY(writeFile(path, toWin1250(JoinLines(SplitLines(LoadTemplate(1003))))));
+        QVERIFY(writeFile(path, toWindows1250(joinLines(splitLines(loadTemplate(1003))))));
         PageBrowser browser;
         browser.show();
         QVERIFY(loadLocal(browser, path));
@@ -326,7 +326,7 @@ private slots:
         browser.show();
         if (localPage) {
             const QString path = pageFolder.filePath("strona.html");
-            QVERIFY(writeFile(path, toWin1250(JoinLines(page(body)))));
+            QVERIFY(writeFile(path, toWindows1250(joinLines(page(body)))));
             QVERIFY(loadLocal(browser, path));
         } else {
             QVERIFY(load(browser, page(body)));

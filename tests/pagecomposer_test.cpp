@@ -23,7 +23,7 @@ QString highlightLiterally(QString rest, const QString &phrase)
     while (p > 0) {
         out += rest.left(p - 1);
         const QString hit = rest.mid(p - 1, n);
-        out += IsOutsideTag(rest, p, n) ? "<span>" + hit + "</span>" : hit;
+        out += isOutsideTag(rest, p, n) ? "<span>" + hit + "</span>" : hit;
         rest.remove(0, p + n - 1);
         p = rest.toLower().indexOf(phrase) + 1;
     }
@@ -62,7 +62,7 @@ class PageComposerTest : public QObject
     }
 
 private slots:
-    void initTestCase() { m_composer.Start(); }
+    void initTestCase() { m_composer.start(); }
 
     void isOutsideTag_followsNearestBrackets_data()
     {
@@ -91,7 +91,7 @@ private slots:
         QFETCH(int, p);
         QFETCH(int, n);
         QFETCH(bool, outside);
-        QCOMPARE(IsOutsideTag(line, p, n), outside);
+        QCOMPARE(isOutsideTag(line, p, n), outside);
     }
 
     void highlightPhrase_wrapsHitsOutsideTags_data()
@@ -132,7 +132,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, phrase);
         QFETCH(QStringList, expected);
-        HighlightPhrase(lines, phrase);
+        highlightPhrase(lines, phrase);
         QCOMPARE(lines, expected);
     }
 
@@ -145,7 +145,7 @@ private slots:
             const QString line = randomText(random, alphabet, 40);
             const QString phrase = phrases.at(random.bounded(phrases.size()));
             QStringList lines{line};
-            HighlightPhrase(lines, phrase);
+            highlightPhrase(lines, phrase);
             QVERIFY2(lines.first() == highlightLiterally(line, phrase), qPrintable(line + " / " + phrase));
         }
     }
@@ -248,7 +248,7 @@ private slots:
         QFETCH(QString, slide);
         QFETCH(QString, phrase);
         QFETCH(QStringList, body);
-        m_composer.ComposeSlidePage(slide, phrase, folder);
+        m_composer.composeSlidePage(slide, phrase, folder);
         QCOMPARE(m_composer.pageLines, expectedPage(body));
     }
 
@@ -258,8 +258,8 @@ private slots:
         QRandomGenerator random(20240612);
         for (int round = 0; round < 3000; ++round) {
             const QString slide = randomText(random, alphabet, 30);
-            m_composer.ComposeSlidePage(slide, QString(), folder);
-            const QStringList body = SplitLines(bindLiterally(JoinLines(SplitLines(slide))));
+            m_composer.composeSlidePage(slide, QString(), folder);
+            const QStringList body = splitLines(bindLiterally(joinLines(splitLines(slide))));
             QVERIFY2(m_composer.pageLines == expectedPage(body),
                      qPrintable(QString(slide).replace("\r", "\\r").replace("\n", "\\n")));
         }
@@ -267,23 +267,23 @@ private slots:
 
     void composeSlidePage_folderWithLineBreak_pageSplitsThere()
     {
-        m_composer.ComposeSlidePage("<img src=\"x.png\"> i kot", QString(), "a\nb i c\r");
+        m_composer.composeSlidePage("<img src=\"x.png\"> i kot", QString(), "a\nb i c\r");
         QCOMPARE(m_composer.pageLines, expectedPage({"<img src=\"a", "b i&nbsp;c", "x.png\"> i&nbsp;kot"}));
     }
 
     void composeSlidePage_emptySlide_headerEmptyTableFooter()
     {
-        m_composer.ComposeSlidePage(QString(), "kot", folder);
+        m_composer.composeSlidePage(QString(), "kot", folder);
         const QStringList &page = m_composer.pageLines;
         QCOMPARE(page.size(), 35);
-        QCOMPARE(page.mid(0, 31), SplitLines(LoadTemplate(1001)));
+        QCOMPARE(page.mid(0, 31), splitLines(loadTemplate(1001)));
         QCOMPARE(page.mid(31), QStringList({tableOpenLine, tableCloseLine, "</body>", "</html>"}));
     }
 
     void composeSlidePage_joinedPage_everyLineEndsWithCrLf()
     {
-        m_composer.ComposeSlidePage("<p>Ala\nma\rkota</p>", QString(), folder);
-        const QString text = JoinLines(m_composer.pageLines);
+        m_composer.composeSlidePage("<p>Ala\nma\rkota</p>", QString(), folder);
+        const QString text = joinLines(m_composer.pageLines);
         QVERIFY(text.startsWith("<html>\r\n<head>\r\n"));
         QVERIFY(text.endsWith("<body topmargin=\"6px\">\r\n" + tableOpenLine + "\r\n<p>Ala\r\nma\r\nkota</p>\r\n" +
                               tableCloseLine + "\r\n</body>\r\n</html>\r\n"));
@@ -292,28 +292,28 @@ private slots:
 
     void composeSlidePage_folderComesBeforeBinding_spacesInFolderBound()
     {
-        m_composer.ComposeSlidePage("<img src=\"x.png\">", QString(), "/media/Moje i Twoje/");
+        m_composer.composeSlidePage("<img src=\"x.png\">", QString(), "/media/Moje i Twoje/");
         QCOMPARE(m_composer.pageLines.at(32), QString("<img src=\"/media/Moje i&nbsp;Twoje/x.png\">"));
     }
 
     void composeSlidePage_again_replacesThePage()
     {
-        m_composer.ComposeSlidePage("pierwszy\r\nslajd", QString(), folder);
-        m_composer.ComposeSlidePage("drugi", QString(), folder);
+        m_composer.composeSlidePage("pierwszy\r\nslajd", QString(), folder);
+        m_composer.composeSlidePage("drugi", QString(), folder);
         QCOMPARE(m_composer.pageLines, expectedPage({"drugi"}));
     }
 
     void stop_clearsTheLists_startLoadsAgain()
     {
         PageComposer composer;
-        composer.Start();
-        composer.ComposeSlidePage("kot", QString(), folder);
-        composer.Stop();
+        composer.start();
+        composer.composeSlidePage("kot", QString(), folder);
+        composer.stop();
         QVERIFY(composer.headerLines.isEmpty());
         QVERIFY(composer.footerLines.isEmpty());
         QVERIFY(composer.bodyLines.isEmpty());
         QVERIFY(composer.pageLines.isEmpty());
-        composer.Start();
+        composer.start();
         QCOMPARE(composer.headerLines, m_composer.headerLines);
         QCOMPARE(composer.footerLines, m_composer.footerLines);
     }

@@ -1,5 +1,5 @@
 #include "pagetemplates.h"
-#include "win1250.h"
+#include "windows1250.h"
 
 #include <QTest>
 
@@ -11,8 +11,8 @@ class PageTemplatesTest : public QObject
 private slots:
     void loadTemplate_header_isExactlyTheStoredPageHeader()
     {
-        const QString header = LoadTemplate(1001);
-        QCOMPARE(toWin1250(header).size(), 1580);
+        const QString header = loadTemplate(1001);
+        QCOMPARE(toWindows1250(header).size(), 1580);
         QVERIFY(!header.endsWith(QLatin1String("\r\n")));
         const QStringList lines = header.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 31);
@@ -39,7 +39,7 @@ private slots:
     void loadTemplate_styleSheets_holdOnlyCssComments()
     {
         QFETCH(int, id);
-        const QString page = LoadTemplate(id);
+        const QString page = loadTemplate(id);
         const qsizetype start = page.indexOf(QLatin1String("<style>"));
         const qsizetype end = page.indexOf(QLatin1String("</style>"));
         QVERIFY(start >= 0 && end > start);
@@ -49,14 +49,14 @@ private slots:
         QVERIFY(styleSheet.contains(QLatin1String("/* naglowki */")));
     }
 
-    void loadTemplate_footer() { QCOMPARE(LoadTemplate(1002), QStringLiteral("</body>\r\n</html>")); }
+    void loadTemplate_footer() { QCOMPARE(loadTemplate(1002), QStringLiteral("</body>\r\n</html>")); }
 
     void loadTemplate_homePage_sharesTheHeadAndNamesItsPictures()
     {
-        const QString page = LoadTemplate(1003);
+        const QString page = loadTemplate(1003);
         QVERIFY(page.endsWith(QLatin1String("</html>\r\n")));
         QVERIFY(!page.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-        const QStringList header = LoadTemplate(1001).split(QStringLiteral("\r\n"));
+        const QStringList header = loadTemplate(1001).split(QStringLiteral("\r\n"));
         const QStringList lines = page.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.mid(0, 5), header.mid(0, 5));
         for (const char *picture : {"url(SG_PlytaCD.png)", "\"SG_TytulProgramu01.png\"", "\"SG_TytulProgramu02.png\"",
@@ -68,10 +68,10 @@ private slots:
             QVERIFY2(page.contains(QStringLiteral("<b>") + QString::fromUtf8(module) + QStringLiteral("</b> &ndash;")),
                      module);
         // Every character of the page exists in windows-1250, the code page it is written in.
-        QCOMPARE(fromWin1250(toWin1250(page)), page);
+        QCOMPARE(fromWin1250(toWindows1250(page)), page);
     }
 
-    void loadTemplate_unknownId_throws() { QVERIFY_THROWS_EXCEPTION(TemplateError, LoadTemplate(1004)); }
+    void loadTemplate_unknownId_throws() { QVERIFY_THROWS_EXCEPTION(TemplateError, loadTemplate(1004)); }
 
     void splitLines_data()
     {
@@ -88,13 +88,13 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        QCOMPARE(SplitLines(text), lines);
+        QCOMPARE(kolva::splitLines(text), lines);
     }
 
     void joinLines_endsEveryLineWithCrLf()
     {
-        QCOMPARE(JoinLines({QStringLiteral("a"), QString(), QStringLiteral("b")}), QStringLiteral("a\r\n\r\nb\r\n"));
-        QCOMPARE(JoinLines({}), QString());
+        QCOMPARE(joinLines({QStringLiteral("a"), QString(), QStringLiteral("b")}), QStringLiteral("a\r\n\r\nb\r\n"));
+        QCOMPARE(joinLines({}), QString());
     }
 };
 

@@ -24,7 +24,7 @@ private slots:
         QFETCH(int, picture);
         QFETCH(int, viewport);
         QFETCH(int, zoom);
-        QCOMPARE(FitZoom(picture, viewport), zoom);
+        QCOMPARE(kolva::preview::fitZoom(picture, viewport), zoom);
     }
 
     void clampOffset_data()
@@ -44,7 +44,7 @@ private slots:
         QFETCH(QPoint, offset);
         QFETCH(QSize, image);
         QFETCH(QPoint, clamped);
-        QCOMPARE(ClampOffset(offset, image, QSize(600, 500)), clamped);
+        QCOMPARE(kolva::preview::clampOffset(offset, image, QSize(600, 500)), clamped);
     }
 
     void zoom_keepsTheAnchoredPointUnderThePointer()
@@ -52,9 +52,9 @@ private slots:
         const QSize viewport(600, 500);
         const QRect image(-200, 8, 1000, 1400);
         const QPoint pointer(700, 100); // in picture coordinates; on screen at (500, 108)
-        const QPoint anchor = ZoomAnchor(true, pointer, image, viewport);
+        const QPoint anchor = zoomAnchor(true, pointer, image, viewport);
         QCOMPARE(anchor, QPoint(70, 7));
-        const QRect zoomed = Zoom(image, QSize(1200, 1680), anchor, viewport);
+        const QRect zoomed = zoom(image, QSize(1200, 1680), anchor, viewport);
         QCOMPARE(zoomed.left() + pointer.x() * 1200 / 1000, 500);
         QCOMPARE(zoomed.size(), QSize(1200, 1680));
     }
@@ -63,23 +63,23 @@ private slots:
     {
         const QSize viewport(600, 500);
         const QRect image(-408, 8, 1000, 1400); // right edge 8 pixels inside
-        const QRect zoomed = Zoom(image, QSize(800, 1120), QPoint(100, 0), viewport);
+        const QRect zoomed = zoom(image, QSize(800, 1120), QPoint(100, 0), viewport);
         QCOMPARE(zoomed.left(), 600 - 800 - 8);
         QCOMPARE(zoomed.top(), 8);
     }
 
     void zoom_belowTheViewportSize_centres()
     {
-        const QRect zoomed = Zoom(QRect(-100, -100, 1000, 1400), QSize(200, 280), QPoint(10, 90), QSize(600, 500));
+        const QRect zoomed = zoom(QRect(-100, -100, 1000, 1400), QSize(200, 280), QPoint(10, 90), QSize(600, 500));
         QCOMPARE(zoomed, QRect(200, 110, 200, 280));
     }
 
     void zoomAnchor_withoutThePointerOrSize()
     {
-        QCOMPARE(ZoomAnchor(false, QPoint(1, 1), QRect(-100, 0, 1000, 500), QSize(600, 500)), QPoint(40, 50));
+        QCOMPARE(zoomAnchor(false, QPoint(1, 1), QRect(-100, 0, 1000, 500), QSize(600, 500)), QPoint(40, 50));
         // A picture shown 0 wide (an undecodable file) zooms about its middle instead of dividing by zero.
-        QCOMPARE(ZoomAnchor(true, QPoint(10, 10), QRect(300, 250, 0, 0), QSize(600, 500)), QPoint(50, 50));
-        QCOMPARE(Zoom(QRect(300, 250, 0, 0), QSize(0, 0), QPoint(50, 50), QSize(600, 500)), QRect(300, 250, 0, 0));
+        QCOMPARE(zoomAnchor(true, QPoint(10, 10), QRect(300, 250, 0, 0), QSize(600, 500)), QPoint(50, 50));
+        QCOMPARE(zoom(QRect(300, 250, 0, 0), QSize(0, 0), QPoint(50, 50), QSize(600, 500)), QRect(300, 250, 0, 0));
     }
 
     void scrollRangeFor_data()
@@ -100,7 +100,7 @@ private slots:
     {
         QFETCH(int, image);
         QFETCH(int, offset);
-        const ScrollRange range = ScrollRangeFor(image, 400, offset);
+        const ScrollRange range = kolva::preview::scrollRangeFor(image, 400, offset);
         QTEST(range.maximum, "maximum");
         QTEST(range.page, "page");
         QTEST(range.position, "position");
@@ -109,10 +109,10 @@ private slots:
 
     void boundZoom_keepsTenToHundred()
     {
-        QCOMPARE(BoundZoom(100 + 10), 100);
-        QCOMPARE(BoundZoom(10 - 10), 10);
-        QCOMPARE(BoundZoom(55), 55);
-        QCOMPARE(ZoomedSize(QSize(1240, 1754), 20), QSize(248, 350));
+        QCOMPARE(boundZoom(100 + 10), 100);
+        QCOMPARE(boundZoom(10 - 10), 10);
+        QCOMPARE(boundZoom(55), 55);
+        QCOMPARE(zoomedSize(QSize(1240, 1754), 20), QSize(248, 350));
     }
 
     void templatePicture_data()
@@ -134,7 +134,7 @@ private slots:
     {
         QFETCH(QString, example);
         QFETCH(QString, empty);
-        QCOMPARE(TemplatePicture(example), empty);
+        QCOMPARE(kolva::preview::templatePicture(example), empty);
     }
 };
 

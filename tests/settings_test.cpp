@@ -1,6 +1,6 @@
 #include "inifile.h"
 #include "settings.h"
-#include "win1250.h"
+#include "windows1250.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -154,7 +154,7 @@ private slots:
         QTemporaryDir dir;
         QFile file(dir.filePath("kolva.ini"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Dokumenty]\r\nDokumDir=" + toWin1250("C:\\Moje dokumenty\\Zażółć\\") + "\r\n");
+        file.write("[Dokumenty]\r\nDokumDir=" + toWindows1250("C:\\Moje dokumenty\\Zażółć\\") + "\r\n");
         file.close();
         IniFile ini;
         QVERIFY(ini.load(file.fileName()));
@@ -220,12 +220,12 @@ private slots:
     {
         QFETCH(QRect, workArea);
         QFETCH(QRect, glossary);
-        QCOMPARE(DefaultGlossaryBounds(workArea), glossary);
+        QCOMPARE(kolva::defaultGlossaryBounds(workArea), glossary);
     }
 
     void read_withoutAFile_givesTheFirstRunValues()
     {
-        const Settings s = ReadSettings(IniFile(), environment());
+        const Settings s = readSettings(IniFile(), environment());
         QCOMPARE(s.windowState, 0);
         QCOMPARE(s.mainWindow, QRect(10, 10, 1900, 1020));
         QCOMPARE(s.saveFolder, "/home/ola/Dokumenty/");
@@ -236,7 +236,7 @@ private slots:
 
     void read_everyKey()
     {
-        const Settings s = ReadSettings(iniOf("[Okno]\nStan=1\nOdLewej=40\nOdGory=30\nSzer=1000\nWys=600\n"
+        const Settings s = readSettings(iniOf("[Okno]\nStan=1\nOdLewej=40\nOdGory=30\nSzer=1000\nWys=600\n"
                                               "[Dokumenty]\nDokumDir=/srv/pisma/\n[Testy]\nDzwieki=0\n"
                                               "[Slownik]\nOdLewej=5\nOdGory=6\nSzer=300\nWys=200\n[Info]\ninfo1=0\n"),
                                         environment());
@@ -275,14 +275,14 @@ private slots:
         QFETCH(QString, okno);
         QFETCH(int, state);
         QFETCH(QRect, bounds);
-        const Settings s = ReadSettings(iniOf("[Okno]\n" + okno + "\n"), environment());
+        const Settings s = readSettings(iniOf("[Okno]\n" + okno + "\n"), environment());
         QCOMPARE(s.windowState, state);
         QCOMPARE(s.mainWindow, bounds);
     }
 
     void read_glossaryKeys_eachOverTheDefault()
     {
-        const Settings s = ReadSettings(iniOf("[Slownik]\nSzer=500\n"), environment());
+        const Settings s = readSettings(iniOf("[Slownik]\nSzer=500\n"), environment());
         QCOMPARE(s.glossary, QRect(1320, 640, 500, 400));
     }
 
@@ -309,7 +309,7 @@ private slots:
         s.sounds = false;
         s.glossary = QRect(5, 6, 300, 200);
         s.showSaveAsHint = false;
-        WriteSettings(ini, s);
+        writeSettings(ini, s);
         QCOMPARE(ini.lines(), okno + QStringList({"[Obce]", "x=1", "", "[Dokumenty]", "DokumDir=/srv/pisma/", "",
                                                   "[Testy]", "Dzwieki=0", "", "[Slownik]", "OdLewej=5", "OdGory=6",
                                                   "Szer=300", "Wys=200", "", "[Info]", "info1=0"}));
@@ -329,7 +329,7 @@ private slots:
     {
         QFETCH(Qt::WindowStates, states);
         QFETCH(int, code);
-        QCOMPARE(WindowStateCode(states), code);
+        QCOMPARE(kolva::windowStateCode(states), code);
     }
 };
 

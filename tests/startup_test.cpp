@@ -1,13 +1,13 @@
-#include "Unit1.h"
-#include "Unit_dokum.h"
-#include "Unit_prakt.h"
-#include "Unit_rady.h"
-#include "Unit_testy.h"
+#include "mainwindow.h"
+#include "documentsmodule.h"
+#include "definitionsmodule.h"
+#include "tipsmodule.h"
+#include "quizmodule.h"
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
 #include "pagebrowser.h"
-#include "pagecontrol.h"
+#include "moduletabs.h"
 #include "pagescript.h"
 #include "program.h"
 #include "programrun.h"
@@ -61,18 +61,18 @@ private slots:
     {
         QTemporaryDir priv;
         Run run(m_content->programFolder(), newPrivateFolder(priv));
-        QCOMPARE(run.program->forms().creationOrder,
-                 QStringList({"TForm1", "TForm_PRAKT", "TForm_RADY", "TForm_TESTY", "TForm_DOKUM", "TForm_Slownik",
-                              "TForm_Szukaj", "TForm_TESTY_Bledy", "TForm_OProgramie", "TForm_Wydawca", "TForm_Haslo",
-                              "TForm_SplashScreen", "TForm_Player", "TForm_Info1"}));
-        TForm1 *f = run.form();
+        QCOMPARE(run.program->windows().creationOrder,
+                 QStringList({"MainWindow", "DefinitionsModule", "TipsModule", "QuizModule", "DocumentsModule", "GlossaryWindow",
+                              "ModuleSearchWindow", "WrongAnswersWindow", "AboutWindow", "PublisherWindow", "PasswordDialog",
+                              "SplashScreen", "FilmPlayerWindow", "SaveAsHintDialog"}));
+        MainWindow *f = run.form();
 
         // Until the start-up timer has run: every action off, hourglass on.
-        for (QAction *action : {f->aPraktRozwiazania, f->aWskazowkiRady, f->aDokumenty, f->aTesty, f->aSzukaj,
-                                f->aStronaGlowna, f->aHaslo, f->aUsunHaslo, f->aZmienHaslo, f->aOProgramie, f->aWydawca,
-                                f->aInstrukcja, f->aWyjscie, f->aOknaMinimalizuj, f->aOknaZamknij})
+        for (QAction *action : {f->showDefinitionsAction, f->showTipsAction, f->showDocumentsAction, f->showQuizAction, f->searchAction,
+                                f->showHomePageAction, f->setPasswordAction, f->removePasswordAction, f->changePasswordAction, f->aboutAction, f->publisherAction,
+                                f->manualAction, f->exitAction, f->minimizeWindowsAction, f->closeWindowsAction})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
-        QVERIFY(!f->btnStronaGlowna->isEnabled());
+        QVERIFY(!f->homePageButton->isEnabled());
         QVERIFY(QApplication::overrideCursor());
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
@@ -80,41 +80,41 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(run.fakes.clock.pauses, QVector<int>({0}));
         QVERIFY(run.fakes.messages.messages.isEmpty());
-        QCOMPARE(f->PageControl1->currentWidget(), f->tsStronaGlowna);
-        QVERIFY(!f->PageControl1->isTabVisible(f->PageControl1->indexOf(f->tsStronaGlowna)));
-        QVERIFY(f->aStronaGlowna->isChecked());
-        for (QAction *action : {f->aPraktRozwiazania, f->aStronaGlowna, f->aOProgramie, f->aWyjscie, f->aInstrukcja})
+        QCOMPARE(f->moduleTabs->currentWidget(), f->homeTab);
+        QVERIFY(!f->moduleTabs->isTabVisible(f->moduleTabs->indexOf(f->homeTab)));
+        QVERIFY(f->showHomePageAction->isChecked());
+        for (QAction *action : {f->showDefinitionsAction, f->showHomePageAction, f->aboutAction, f->exitAction, f->manualAction})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
-        QVERIFY(f->btnStronaGlowna->isEnabled());
+        QVERIFY(f->homePageButton->isEnabled());
         // No presentation window open, and the home page has no search.
-        QVERIFY(!f->aOknaMinimalizuj->isEnabled());
-        QVERIFY(!f->cbOtwarteOkna->isEnabled());
-        QVERIFY(!f->aSzukaj->isEnabled());
-        QVERIFY(f->btnSzukaj->isHidden());
-        QCOMPARE(f->statusData->text(), QLocale::system().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
-        QCOMPARE(f->statusModul->text(), QStringLiteral("Strona główna"));
+        QVERIFY(!f->minimizeWindowsAction->isEnabled());
+        QVERIFY(!f->openWindowsBox->isEnabled());
+        QVERIFY(!f->searchAction->isEnabled());
+        QVERIFY(f->searchButton->isHidden());
+        QCOMPARE(f->statusDate->text(), QLocale::system().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
+        QCOMPARE(f->statusModule->text(), QStringLiteral("Strona główna"));
 
         // The module views live inside the main window; the module windows never show.
-        Forms &forms = run.program->forms();
-        QCOMPARE(forms.Form_PRAKT->Panel00->parentWidget(), f->tsRozwiazania);
-        QCOMPARE(forms.Form_RADY->Panel00->parentWidget(), f->tsWskazowki);
-        QCOMPARE(forms.Form_DOKUM->Panel00->parentWidget(), f->tsDokumenty);
-        QCOMPARE(forms.Form_TESTY->Panel00->parentWidget(), f->tsTesty);
+        ProgramWindows &forms = run.program->windows();
+        QCOMPARE(forms.definitions->content->parentWidget(), f->definitionsTab);
+        QCOMPARE(forms.tips->content->parentWidget(), f->tipsTab);
+        QCOMPARE(forms.documents->content->parentWidget(), f->documentsTab);
+        QCOMPARE(forms.quiz->content->parentWidget(), f->quizTab);
         for (QWidget *module :
-             std::initializer_list<QWidget *>{forms.Form_PRAKT, forms.Form_RADY, forms.Form_DOKUM, forms.Form_TESTY})
+             std::initializer_list<QWidget *>{forms.definitions, forms.tips, forms.documents, forms.quiz})
             QVERIFY(!module->isVisible());
         // Texts arrive from the database with their Polish letters.
-        QCOMPARE(forms.Form_PRAKT->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Środowisko pracy — żółw"));
-        QCOMPARE(forms.Form_PRAKT->TreeView1->topLevelItem(0)->child(0)->text(0),
+        QCOMPARE(forms.definitions->tree->topLevelItem(0)->text(0), QStringLiteral("Środowisko pracy — żółw"));
+        QCOMPARE(forms.definitions->tree->topLevelItem(0)->child(0)->text(0),
                  QStringLiteral("Oświetlenie stanowiska"));
-        QCOMPARE(forms.Form_RADY->TreeView1->topLevelItem(0)->text(0), QStringLiteral("Ćwiczenia oczu"));
+        QCOMPARE(forms.tips->tree->topLevelItem(0)->text(0), QStringLiteral("Ćwiczenia oczu"));
     }
 
     void homePage_writtenToThePrivateWorkingFolderShownWithPolishLetters_removedAtExit()
     {
         QTemporaryDir priv;
         auto run = std::make_unique<Run>(m_content->programFolder(), newPrivateFolder(priv));
-        QSignalSpy loaded(run->form(), &TForm1::homePageLoaded);
+        QSignalSpy loaded(run->form(), &MainWindow::homePageLoaded);
         QVERIFY(run->waitForStartup());
         const QString working = run->form()->workingFolder();
         QCOMPARE(working, priv.path() + "/kolva/");
@@ -128,17 +128,17 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
         QCOMPARE(loaded.at(0).at(0).toBool(), true);
-        const QString text = pageText(run->form()->WB->page());
+        const QString text = pageText(run->form()->homePageBrowser->page());
         QVERIFY2(text.contains(QStringLiteral("Życzymy miłego użytkowania!")), qPrintable(text.left(200)));
         QVERIFY(text.contains(QStringLiteral("Testy sprawdzające")));
         // Its pictures come from beside it.
-        QCOMPARE(evaluate(run->form()->WB->page(), "document.images.length").toInt(), 4);
-        QTRY_VERIFY(evaluate(run->form()->WB->page(),
+        QCOMPARE(evaluate(run->form()->homePageBrowser->page(), "document.images.length").toInt(), 4);
+        QTRY_VERIFY(evaluate(run->form()->homePageBrowser->page(),
                              "Array.from(document.images).every(function (i) { return i.naturalWidth > 0; })")
                         .toBool());
         // The right button on the home page opens nothing of the web engine's.
-        QSignalSpy popups(run->form()->WB, &PageBrowser::popupRequested);
-        QWidget *surface = run->form()->WB->focusProxy();
+        QSignalSpy popups(run->form()->homePageBrowser, &PageBrowser::popupRequested);
+        QWidget *surface = run->form()->homePageBrowser->focusProxy();
         QVERIFY(surface);
         QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(30, 30));
         QCOMPARE(popups.size(), 1);
@@ -196,7 +196,7 @@ private slots:
             Run second(m_content->programFolder(), shared);
             QVERIFY(!second.program->shouldRun());
             QCOMPARE(second.fakes.messages.messages, QStringList({"Ten program jest już uruchomiony!"}));
-            QCOMPARE(second.program->forms().creationOrder, QStringList({"TForm1"}));
+            QCOMPARE(second.program->windows().creationOrder, QStringList({"MainWindow"}));
             QVERIFY(!second.form()->isVisible());
         }
 
@@ -236,7 +236,7 @@ private slots:
             QVERIFY2(messages[i + 1].startsWith(QStringLiteral("Błąd w %1-START:\n").arg(QLatin1String(tags[i]))),
                      qPrintable(messages[i + 1]));
         QVERIFY(run.form()->isVisible());
-        QCOMPARE(run.form()->PageControl1->currentWidget(), run.form()->tsStronaGlowna);
+        QCOMPARE(run.form()->moduleTabs->currentWidget(), run.form()->homeTab);
         QCOMPARE(run.workingFiles(), kHomePageFiles);
         run.form()->close();
     }
@@ -246,21 +246,21 @@ private slots:
         QTemporaryDir priv;
         Run run(m_content->programFolder(), newPrivateFolder(priv));
         QVERIFY(run.waitForStartup());
-        TForm1 *f = run.form();
-        QVERIFY(f->IBDatabase1.isOpen());
+        MainWindow *f = run.form();
+        QVERIFY(f->contentDatabase.isOpen());
 
         run.fakes.messages.answers = {false};
         QVERIFY(!f->close());
         QCOMPARE(run.fakes.messages.questions,
                  QStringList({"Zamknięcie programu|Czy chcesz na pewno zakończyć pracę z programem?"}));
         QVERIFY(f->isVisible());
-        QVERIFY(f->IBDatabase1.isOpen());
+        QVERIFY(f->contentDatabase.isOpen());
 
         run.fakes.messages.answers = {true};
-        f->aWyjscie->trigger();
+        f->exitAction->trigger();
         QVERIFY(!f->isVisible());
         QCOMPARE(run.fakes.messages.questions.size(), 2);
-        QVERIFY(!f->IBDatabase1.isOpen());
+        QVERIFY(!f->contentDatabase.isOpen());
     }
 
     void homePageButton_returnsToTheHomePageFromAModule()
@@ -268,22 +268,22 @@ private slots:
         QTemporaryDir priv;
         Run run(m_content->programFolder(), newPrivateFolder(priv));
         QVERIFY(run.waitForStartup());
-        TForm1 *f = run.form();
-        f->aPraktRozwiazania->trigger();
-        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
-        QVERIFY(f->aPraktRozwiazania->isChecked());
-        QVERIFY(f->aSzukaj->isEnabled());
-        QVERIFY(!f->btnSzukaj->isHidden());
-        QCOMPARE(f->statusModul->text(), QStringLiteral("Definicje i przykłady"));
-        QTest::mouseClick(f->btnStronaGlowna, Qt::LeftButton);
-        QCOMPARE(f->PageControl1->currentWidget(), f->tsStronaGlowna);
-        QVERIFY(f->aStronaGlowna->isChecked());
-        QVERIFY(f->btnSzukaj->isHidden());
+        MainWindow *f = run.form();
+        f->showDefinitionsAction->trigger();
+        QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+        QVERIFY(f->showDefinitionsAction->isChecked());
+        QVERIFY(f->searchAction->isEnabled());
+        QVERIFY(!f->searchButton->isHidden());
+        QCOMPARE(f->statusModule->text(), QStringLiteral("Definicje i przykłady"));
+        QTest::mouseClick(f->homePageButton, Qt::LeftButton);
+        QCOMPARE(f->moduleTabs->currentWidget(), f->homeTab);
+        QVERIFY(f->showHomePageAction->isChecked());
+        QVERIFY(f->searchButton->isHidden());
         // A tab button picks its page like the menu does.
-        QTest::mouseClick(f->PageControl1->tabButton(2), Qt::LeftButton);
-        QCOMPARE(f->PageControl1->currentWidget(), f->tsDokumenty);
-        QVERIFY(f->aDokumenty->isChecked());
-        QVERIFY(f->PageControl1->tabButton(2)->isChecked());
+        QTest::mouseClick(f->moduleTabs->tabButton(2), Qt::LeftButton);
+        QCOMPARE(f->moduleTabs->currentWidget(), f->documentsTab);
+        QVERIFY(f->showDocumentsAction->isChecked());
+        QVERIFY(f->moduleTabs->tabButton(2)->isChecked());
         run.fakes.messages.answers = {true};
         f->close();
     }

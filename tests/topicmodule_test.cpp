@@ -1,6 +1,6 @@
-#include "Unit_prakt.h"
-#include "Unit_prezent.h"
-#include "Unit_rady.h"
+#include "definitionsmodule.h"
+#include "presentationframe.h"
+#include "tipsmodule.h"
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "fixture.h"
@@ -49,9 +49,9 @@ QStringList topLevel(QTreeWidget *tree)
 }
 
 // Drags the splitter's handle with the mouse, in steps, until the tree pane is width pixels wide, and lets go.
-void dragSplitter(ModuleForm *module, int width)
+void dragSplitter(TreeListModule *module, int width)
 {
-    QSplitter *splitter = module->Splitter1;
+    QSplitter *splitter = module->splitter;
     QWidget *handle = splitter->handle(1);
     const int y = handle->height() / 2;
     const QPoint grip(handle->width() / 2, y);
@@ -71,15 +71,15 @@ class TopicModuleTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
-    std::unique_ptr<HostedModule<TForm_PRAKT>> m_hosted;
+    std::unique_ptr<HostedModule<DefinitionsModule>> m_hosted;
     WindowEnvironment *m_env = nullptr;
     TopicModule *m_module = nullptr;
 
     // Puts the module's panel into a window of its own, as the main window puts it into a tab, and starts it.
     static std::unique_ptr<QWidget> startModule(TopicModule *module)
     {
-        auto host = hostPanel(module->Panel00);
-        module->ModuleStart();
+        auto host = hostPanel(module->content);
+        module->start();
         return host;
     }
 
@@ -92,7 +92,7 @@ private slots:
 
     void init()
     {
-        m_hosted = std::make_unique<HostedModule<TForm_PRAKT>>(m_content->programFolder());
+        m_hosted = std::make_unique<HostedModule<DefinitionsModule>>(m_content->programFolder());
         m_env = &m_hosted->env;
         m_module = m_hosted->module.get();
     }
@@ -101,7 +101,7 @@ private slots:
 
     void moduleStart_buildsTheTreeWithoutRelatedTopicsAndOrphans_andShowsTheFirstGroup()
     {
-        QTreeWidget *tree = m_module->TreeView1;
+        QTreeWidget *tree = m_module->tree;
         QCOMPARE(topLevel(tree), QStringList({"Pusta grupa", "Stanowisko", "Małe p", "Bez typu"}));
         QTreeWidgetItem *stanowisko = tree->topLevelItem(1);
         QCOMPARE(stanowisko->childCount(), 2);
@@ -111,62 +111,62 @@ private slots:
         QCOMPARE(tree->topLevelItem(3)->data(0, KindRole).toInt(), 0);
         // The first node is shown: an empty group lists nothing, and its name goes to the status bar.
         QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
-        QVERIFY(m_module->DBGrid1->isVisible());
-        QVERIFY(!m_module->Frame_Prezent1->isVisible());
-        QCOMPARE(m_module->DBGrid1->model()->rowCount(), 0);
+        QVERIFY(m_module->groupList->isVisible());
+        QVERIFY(!m_module->presentation->isVisible());
+        QCOMPARE(m_module->groupList->model()->rowCount(), 0);
         QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Pusta grupa"));
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
 
     void selectingNodes_groupListsChildren_presentationShowsSlides()
     {
-        QTreeWidget *tree = m_module->TreeView1;
+        QTreeWidget *tree = m_module->tree;
         tree->setCurrentItem(tree->topLevelItem(1));
-        QCOMPARE(gridNames(m_module->DBGrid1), QStringList({"Krzesło", "Monitor"}));
-        QVERIFY(!m_module->DBGrid1->model()->index(0, 0).data(Qt::DecorationRole).isNull());
+        QCOMPARE(gridNames(m_module->groupList), QStringList({"Krzesło", "Monitor"}));
+        QVERIFY(!m_module->groupList->model()->index(0, 0).data(Qt::DecorationRole).isNull());
         tree->setCurrentItem(tree->topLevelItem(1)->child(1));
-        QVERIFY(m_module->Frame_Prezent1->isVisible());
-        QVERIFY(!m_module->DBGrid1->isVisible());
+        QVERIFY(m_module->presentation->isVisible());
+        QVERIFY(!m_module->groupList->isVisible());
         QCOMPARE(m_module->title(), QStringLiteral("Monitor"));
         QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Monitor;  Slajd 1 z 1"));
-        QCOMPARE(m_module->CurrentTopicLink(), QStringLiteral("OR0_PR_4_40"));
+        QCOMPARE(m_module->currentTopicLink(), QStringLiteral("OR0_PR_4_40"));
     }
 
     void openGridRow_groupKeepsTheGridFocused_presentationFocusesTheTree()
     {
-        QTreeWidget *tree = m_module->TreeView1;
+        QTreeWidget *tree = m_module->tree;
         tree->setCurrentItem(tree->topLevelItem(1));
-        m_module->DBGrid1->setFocus();
-        m_module->OpenGridRow(0); // Krzesło, a group
+        m_module->groupList->setFocus();
+        m_module->openListRow(0); // Krzesło, a group
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Krzesło"));
-        QCOMPARE(gridNames(m_module->DBGrid1), QStringList({"Oparcie"}));
-        QVERIFY(m_module->DBGrid1->hasFocus());
-        m_module->DBGrid1->setCurrentIndex(m_module->DBGrid1->model()->index(0, 1));
-        QTest::keyClick(m_module->DBGrid1, Qt::Key_Return);
+        QCOMPARE(gridNames(m_module->groupList), QStringList({"Oparcie"}));
+        QVERIFY(m_module->groupList->hasFocus());
+        m_module->groupList->setCurrentIndex(m_module->groupList->model()->index(0, 1));
+        QTest::keyClick(m_module->groupList, Qt::Key_Return);
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Oparcie"));
-        QVERIFY(m_module->Frame_Prezent1->isVisible());
+        QVERIFY(m_module->presentation->isVisible());
         QVERIFY(tree->hasFocus());
     }
 
     void showTopic_findsTopicAndSlide_orFails()
     {
-        QVERIFY(m_module->ShowTopic(3, 31));
-        QCOMPARE(m_module->TreeView1->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QVERIFY(m_module->showTopic(3, 31));
+        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Oparcie"));
         QCOMPARE(m_module->title(), QStringLiteral("Krzesło"));
-        QCOMPARE(m_module->CurrentTopicLink(), QStringLiteral("OR0_PR_3_31"));
+        QCOMPARE(m_module->currentTopicLink(), QStringLiteral("OR0_PR_3_31"));
 
-        QVERIFY(!m_module->ShowTopic(3, 99)); // the topic is shown, the slide is not there
-        QCOMPARE(m_module->TreeView1->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QVERIFY(!m_module->showTopic(3, 99)); // the topic is shown, the slide is not there
+        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Oparcie"));
         QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=99"}));
 
-        QVERIFY(!m_module->ShowTopic(7, 0)); // under the related topics: not in the normal tree
-        QVERIFY(!m_module->TreeView1->currentItem());
-        QCOMPARE(m_module->CurrentTopicLink(), QString());
+        QVERIFY(!m_module->showTopic(7, 0)); // under the related topics: not in the normal tree
+        QVERIFY(!m_module->tree->currentItem());
+        QCOMPARE(m_module->currentTopicLink(), QString());
     }
 
     void clickOnTheTreesEmptySpace_keepsTheNodeSelected()
     {
-        QTreeWidget *tree = m_module->TreeView1;
+        QTreeWidget *tree = m_module->tree;
         tree->setCurrentItem(tree->topLevelItem(1));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(40, tree->viewport()->height() - 4));
         QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
@@ -175,56 +175,56 @@ private slots:
 
     void treePane_switchAndSplitter()
     {
-        QTreeWidget *tree = m_module->TreeView1;
-        m_module->btnDrzewkoOnOffClick();
+        QTreeWidget *tree = m_module->tree;
+        m_module->toggleTree();
         QVERIFY(tree->isHidden());
-        QCOMPARE(m_module->Splitter1->sizes().first(), 16);
-        m_module->btnDrzewkoOnOffClick();
+        QCOMPARE(m_module->splitter->sizes().first(), 16);
+        m_module->toggleTree();
         QVERIFY(!tree->isHidden());
-        QCOMPARE(m_module->Splitter1->sizes().first(), 300);
+        QCOMPARE(m_module->splitter->sizes().first(), 300);
         QVERIFY(tree->hasFocus());
 
-        m_module->Splitter1->setSizes({200, 700});
-        m_module->Splitter1Moved();
+        m_module->splitter->setSizes({200, 700});
+        m_module->splitterMoved();
         QCOMPARE(m_module->treeWidth, 200);
-        m_module->Splitter1->setSizes({60, 840});
-        m_module->Splitter1Moved();
+        m_module->splitter->setSizes({60, 840});
+        m_module->splitterMoved();
         QVERIFY(tree->isHidden());
-        QCOMPARE(m_module->Splitter1->sizes().first(), 16);
-        m_module->btnDrzewkoOnOffClick();
-        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
+        QCOMPARE(m_module->splitter->sizes().first(), 16);
+        m_module->toggleTree();
+        QCOMPARE(m_module->splitter->sizes().first(), 200);
         // The pane never grows to 400.
-        m_module->Splitter1->setSizes({500, 400});
+        m_module->splitter->setSizes({500, 400});
         QApplication::processEvents();
-        QVERIFY(m_module->Panel2->width() < 400);
+        QVERIFY(m_module->treePane->width() < 400);
     }
 
     // As in the main window: the module starts while its page is neither current nor laid out, then its page is
     // shown; switching the pane off and on gives it back its designed width.
     void treePane_startedOnAHiddenPage_comesBackAtTheDesignedWidth()
     {
-        TForm_PRAKT definitions(m_env->context, &m_env->shell);
+        DefinitionsModule definitions(m_env->context, &m_env->shell);
         QWidget window;
         window.resize(1000, 700);
         auto *pages = new QTabWidget(&window);
         (new QVBoxLayout(&window))->addWidget(pages);
         pages->addTab(new QWidget, "Strona główna");
         auto *page = new QWidget;
-        (new QVBoxLayout(page))->addWidget(definitions.Panel00);
+        (new QVBoxLayout(page))->addWidget(definitions.content);
         pages->addTab(page, "Definicje i przykłady");
         pages->hide();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        definitions.ModuleStart();
+        definitions.start();
         pages->show();
         pages->setCurrentWidget(page);
-        QTRY_VERIFY(definitions.TreeView1->isVisible());
-        definitions.btnDrzewkoOnOffClick();
-        QCOMPARE(definitions.Splitter1->sizes().first(), 16);
-        definitions.btnDrzewkoOnOffClick();
-        QCOMPARE(definitions.Splitter1->sizes().first(), 300);
-        definitions.ModuleStop();
-        definitions.Panel00->setParent(&definitions);
+        QTRY_VERIFY(definitions.tree->isVisible());
+        definitions.toggleTree();
+        QCOMPARE(definitions.splitter->sizes().first(), 16);
+        definitions.toggleTree();
+        QCOMPARE(definitions.splitter->sizes().first(), 300);
+        definitions.stop();
+        definitions.content->setParent(&definitions);
     }
 
     // The user's drag: every width it passes is only on the way; switching the pane on again gives back the width
@@ -232,60 +232,60 @@ private slots:
     void treePane_afterDrags_comesBackAtTheWidthWhereTheLastOpenDragEnded()
     {
         dragSplitter(m_module, 200);
-        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
-        m_module->btnDrzewkoOnOffClick();
-        m_module->btnDrzewkoOnOffClick();
-        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
+        QCOMPARE(m_module->splitter->sizes().first(), 200);
+        m_module->toggleTree();
+        m_module->toggleTree();
+        QCOMPARE(m_module->splitter->sizes().first(), 200);
 
         dragSplitter(m_module, 40);
-        QVERIFY(m_module->TreeView1->isHidden());
-        QCOMPARE(m_module->Splitter1->sizes().first(), 16);
-        m_module->btnDrzewkoOnOffClick();
-        QVERIFY(!m_module->TreeView1->isHidden());
-        QCOMPARE(m_module->Splitter1->sizes().first(), 200);
+        QVERIFY(m_module->tree->isHidden());
+        QCOMPARE(m_module->splitter->sizes().first(), 16);
+        m_module->toggleTree();
+        QVERIFY(!m_module->tree->isHidden());
+        QCOMPARE(m_module->splitter->sizes().first(), 200);
     }
 
     void treePaneOff_keepsItsButtonAtTheTop()
     {
-        const QPoint shown = m_module->btnDrzewkoOnOff->mapTo(m_module->Panel2, QPoint());
-        m_module->btnDrzewkoOnOffClick();
-        QTRY_COMPARE(m_module->Panel2->width(), 16);
-        QCOMPARE(m_module->btnDrzewkoOnOff->mapTo(m_module->Panel2, QPoint()).y(), shown.y());
+        const QPoint shown = m_module->treeToggle->mapTo(m_module->treePane, QPoint());
+        m_module->toggleTree();
+        QTRY_COMPARE(m_module->treePane->width(), 16);
+        QCOMPARE(m_module->treeToggle->mapTo(m_module->treePane, QPoint()).y(), shown.y());
     }
 
     void collapseAll_movesADeepSelectionToItsTopLevelAncestor()
     {
-        QTreeWidget *tree = m_module->TreeView1;
-        m_module->RozwinWszystko1Click();
+        QTreeWidget *tree = m_module->tree;
+        m_module->expandAll();
         QVERIFY(tree->topLevelItem(1)->child(0)->isExpanded());
         tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));
-        m_module->ZwinWszystko1Click();
+        m_module->collapseAll();
         QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
         QVERIFY(!tree->topLevelItem(1)->isExpanded());
-        QCOMPARE(gridNames(m_module->DBGrid1), QStringList({"Krzesło", "Monitor"}));
+        QCOMPARE(gridNames(m_module->groupList), QStringList({"Krzesło", "Monitor"}));
     }
 
     void buildTree_withRelated_showsTheRelatedGroup()
     {
-        m_module->BuildTree(true);
-        QCOMPARE(topLevel(m_module->TreeView1),
+        m_module->buildTopicTree(true);
+        QCOMPARE(topLevel(m_module->tree),
                  QStringList({"Pusta grupa", "Stanowisko", "Przykłady/Zagadnienia pokrewne", "Małe p", "Bez typu"}));
     }
 
     void tipsModule_emptyTree_reportsNothingFound_andSwitchingOnKeepsTheFocus()
     {
-        TForm_RADY tips(m_env->context, &m_env->shell);
+        TipsModule tips(m_env->context, &m_env->shell);
         auto host = startModule(&tips);
         QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie znaleziono pasujących wpisów."}));
-        QVERIFY(!tips.DBGrid1->isVisible());
-        tips.btnDrzewkoOnOffClick();
+        QVERIFY(!tips.groupList->isVisible());
+        tips.toggleTree();
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
-        tips.btnDrzewkoOnOffClick();
-        QVERIFY(!tips.TreeView1->isHidden());
-        QVERIFY(!tips.TreeView1->hasFocus());
-        tips.ModuleStop();
-        tips.Panel00->setParent(&tips);
+        tips.toggleTree();
+        QVERIFY(!tips.tree->isHidden());
+        QVERIFY(!tips.tree->hasFocus());
+        tips.stop();
+        tips.content->setParent(&tips);
     }
 };
 

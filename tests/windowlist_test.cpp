@@ -1,10 +1,10 @@
-#include "Unit_prakt.h"
-#include "Unit_prezent.h"
-#include "Unit_prezentacja.h"
-#include "Unit_slownik.h"
+#include "definitionsmodule.h"
+#include "presentationframe.h"
+#include "presentationwindow.h"
+#include "glossarywindow.h"
 #include "fixture.h"
 #include "pagebrowser.h"
-#include "pagecontrol.h"
+#include "moduletabs.h"
 #include "programrun.h"
 
 #include <QAction>
@@ -57,7 +57,7 @@ class WindowListTest : public QObject
     QTemporaryDir m_private;
     std::unique_ptr<Run> m_run;
 
-    TForm1 *form() { return m_run->form(); }
+    MainWindow *form() { return m_run->form(); }
 
 private slots:
     void initTestCase()
@@ -82,112 +82,112 @@ private slots:
 
     void openPresentation_sameCommandReusesTheWindow_numbersNeverGoBack()
     {
-        TForm1 *f = form();
-        f->RunLinkCommand("OR2_PR_2_0");
-        f->RunLinkCommand("OR4_PR_2_0");
+        MainWindow *f = form();
+        f->runLinkCommand("OR2_PR_2_0");
+        f->runLinkCommand("OR4_PR_2_0");
         QCOMPARE(f->presentationWindows().size(), 2);
         QCOMPARE(f->presentationWindows()[0]->windowTitle(), QStringLiteral("Oświetlenie stanowiska  [1]"));
         QCOMPARE(f->presentationWindows()[1]->windowTitle(), QStringLiteral("Oświetlenie stanowiska  [2]"));
-        QVERIFY(f->presentationWindows()[0]->Panel1->isVisibleTo(f->presentationWindows()[0]));
+        QVERIFY(f->presentationWindows()[0]->stripPanel->isVisibleTo(f->presentationWindows()[0]));
         // The frame of a presentation window is 800 wide unless the work area limits it.
         const int available = QGuiApplication::primaryScreen()->availableGeometry().width();
-        QCOMPARE(f->presentationWindows()[1]->Frame_Prezent1->width(), 800 > available + 50 ? available - 50 : 800);
-        QVERIFY(!f->presentationWindows()[1]->Panel1->isVisibleTo(f->presentationWindows()[1]));
+        QCOMPARE(f->presentationWindows()[1]->frame->width(), 800 > available + 50 ? available - 50 : 800);
+        QVERIFY(!f->presentationWindows()[1]->stripPanel->isVisibleTo(f->presentationWindows()[1]));
 
         // The same command again brings the first window back, at the linked slide.
-        TForm_Prezentacja *first = f->presentationWindows()[0];
-        first->Frame_Prezent1->aDalej->trigger();
+        PresentationWindow *first = f->presentationWindows()[0];
+        first->frame->nextAction->trigger();
         first->showMinimized();
-        f->RunLinkCommand("OR2_PR_2_0");
+        f->runLinkCommand("OR2_PR_2_0");
         QCOMPARE(f->presentationWindows().size(), 2);
         QVERIFY(!first->isMinimized());
-        QCOMPARE(first->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
-        f->RunLinkCommand("OR2_PR_2_11");
+        QCOMPARE(first->frame->slidesQuery->asInteger("ID"), 10);
+        f->runLinkCommand("OR2_PR_2_11");
         QCOMPARE(f->presentationWindows().size(), 3);
 
         first->close();
         f->presentationWindows()[0]->close();
         QCOMPARE(f->presentationWindows().size(), 1);
-        f->RunLinkCommand("OR2_PR_3_0");
+        f->runLinkCommand("OR2_PR_3_0");
         QCOMPARE(f->presentationWindows().last()->presentationNumber, 4);
-        QCOMPARE(comboItems(f->cbOtwarteOkna), QStringList({"Oświetlenie stanowiska  [3]", "Przerwy w pracy  [4]"}));
+        QCOMPARE(comboItems(f->openWindowsBox), QStringList({"Oświetlenie stanowiska  [3]", "Przerwy w pracy  [4]"}));
     }
 
     void openPresentation_linksDifferingInTheSlide_openTwoWindows_eachComesBackAtItsSlide()
     {
-        TForm1 *f = form();
-        f->RunLinkCommand("OR2_PR_2_10");
-        f->RunLinkCommand("OR2_PR_2_11");
+        MainWindow *f = form();
+        f->runLinkCommand("OR2_PR_2_10");
+        f->runLinkCommand("OR2_PR_2_11");
         QCOMPARE(f->presentationWindows().size(), 2);
-        TForm_Prezentacja *atFirst = f->presentationWindows()[0];
-        TForm_Prezentacja *atSecond = f->presentationWindows()[1];
-        QCOMPARE(atFirst->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
-        QCOMPARE(atSecond->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 11);
-        QCOMPARE(atSecond->DBCtrlGrid1->columns(), 2);
-        QVERIFY(atSecond->btnPrzewinWLewo2->isEnabled());
-        QVERIFY(!atSecond->btnPrzewinWPrawo2->isEnabled());
+        PresentationWindow *atFirst = f->presentationWindows()[0];
+        PresentationWindow *atSecond = f->presentationWindows()[1];
+        QCOMPARE(atFirst->frame->slidesQuery->asInteger("ID"), 10);
+        QCOMPARE(atSecond->frame->slidesQuery->asInteger("ID"), 11);
+        QCOMPARE(atSecond->strip->columns(), 2);
+        QVERIFY(atSecond->firstSlideButton->isEnabled());
+        QVERIFY(!atSecond->lastSlideButton->isEnabled());
 
-        atSecond->btnPrzewinWLewo2->click();
-        QCOMPARE(atSecond->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
-        atSecond->aMinimalizuj->trigger();
+        atSecond->firstSlideButton->click();
+        QCOMPARE(atSecond->frame->slidesQuery->asInteger("ID"), 10);
+        atSecond->minimizeAction->trigger();
         QVERIFY(atSecond->isMinimized());
-        f->RunLinkCommand("OR2_PR_2_11");
+        f->runLinkCommand("OR2_PR_2_11");
         QCOMPARE(f->presentationWindows().size(), 2);
         QVERIFY(!atSecond->isMinimized());
-        QCOMPARE(atSecond->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 11);
-        QVERIFY(!atSecond->btnPrzewinWPrawo2->isEnabled());
-        QCOMPARE(atSecond->DBCtrlGrid1->currentPosition(), 1);
-        QCOMPARE(atFirst->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 10);
+        QCOMPARE(atSecond->frame->slidesQuery->asInteger("ID"), 11);
+        QVERIFY(!atSecond->lastSlideButton->isEnabled());
+        QCOMPARE(atSecond->strip->currentPosition(), 1);
+        QCOMPARE(atFirst->frame->slidesQuery->asInteger("ID"), 10);
         QVERIFY(m_run->fakes.messages.messages.isEmpty());
     }
 
     void openPresentation_onATableWithoutSlides_reportsAndLeavesNoWindow()
     {
-        form()->RunLinkCommand("OR2_DO_1_0");
+        form()->runLinkCommand("OR2_DO_1_0");
         QCOMPARE(m_run->fakes.messages.messages.size(), 1);
         QVERIFY(m_run->fakes.messages.messages[0].startsWith("sqlPrezentacja: "));
         QVERIFY(form()->presentationWindows().isEmpty());
-        QCOMPARE(form()->cbOtwarteOkna->count(), 0);
+        QCOMPARE(form()->openWindowsBox->count(), 0);
     }
 
     void windowActions_followTheList_andSpaceMinimisesOnlyWhileWindowsAreOpen()
     {
-        TForm1 *f = form();
-        QVERIFY(!f->aOknaMinimalizuj->isEnabled());
-        QVERIFY(!f->cbOtwarteOkna->isEnabled());
-        f->RunLinkCommand("OR4_PR_3_0");
-        QVERIFY(f->aOknaMinimalizuj->isEnabled());
-        QVERIFY(f->aOknaZamknij->isEnabled());
-        QVERIFY(f->cbOtwarteOkna->isEnabled());
-        TForm_Prezentacja *window = f->presentationWindows()[0];
+        MainWindow *f = form();
+        QVERIFY(!f->minimizeWindowsAction->isEnabled());
+        QVERIFY(!f->openWindowsBox->isEnabled());
+        f->runLinkCommand("OR4_PR_3_0");
+        QVERIFY(f->minimizeWindowsAction->isEnabled());
+        QVERIFY(f->closeWindowsAction->isEnabled());
+        QVERIFY(f->openWindowsBox->isEnabled());
+        PresentationWindow *window = f->presentationWindows()[0];
         QVERIFY(!window->isMinimized());
 
         f->activateWindow();
-        f->aPraktRozwiazania->trigger();
+        f->showDefinitionsAction->trigger();
         QApplication::setActiveWindow(f);
         QTest::keyClick(
-            f->PageControl1->currentWidget()->focusWidget() ? f->PageControl1->currentWidget()->focusWidget() : f,
+            f->moduleTabs->currentWidget()->focusWidget() ? f->moduleTabs->currentWidget()->focusWidget() : f,
             Qt::Key_Space);
         QTRY_VERIFY(window->isMinimized());
 
-        f->aOknaZamknij->trigger();
+        f->closeWindowsAction->trigger();
         QVERIFY(f->presentationWindows().isEmpty());
-        QVERIFY(!f->aOknaMinimalizuj->isEnabled());
-        QVERIFY(f->cbOtwarteOkna->count() == 0);
+        QVERIFY(!f->minimizeWindowsAction->isEnabled());
+        QVERIFY(f->openWindowsBox->count() == 0);
     }
 
     void escape_minimisesThePresentationWindow()
     {
-        form()->RunLinkCommand("OR4_PR_2_0");
-        TForm_Prezentacja *window = form()->presentationWindows()[0];
-        window->aMinimalizuj->trigger();
+        form()->runLinkCommand("OR4_PR_2_0");
+        PresentationWindow *window = form()->presentationWindows()[0];
+        window->minimizeAction->trigger();
         QVERIFY(window->isMinimized());
         QCOMPARE(form()->presentationWindows().size(), 1);
     }
 
     void closeQuestion_closesThePresentationWindowsEvenOnNo()
     {
-        form()->RunLinkCommand("OR4_PR_2_0");
+        form()->runLinkCommand("OR4_PR_2_0");
         m_run->fakes.messages.answers = {false};
         QVERIFY(!form()->close());
         QVERIFY(form()->presentationWindows().isEmpty());
@@ -196,41 +196,41 @@ private slots:
 
     void goToTopic_selectsTheTopicOnItsPage_orSaysItIsMissing()
     {
-        TForm1 *f = form();
-        f->RunLinkCommand("about:blankOR0_PR_2_0");
-        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
-        QCOMPARE(m_run->program->forms().Form_PRAKT->TreeView1->currentItem()->text(0),
+        MainWindow *f = form();
+        f->runLinkCommand("about:blankOR0_PR_2_0");
+        QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+        QCOMPARE(m_run->program->windows().definitions->tree->currentItem()->text(0),
                  QStringLiteral("Oświetlenie stanowiska"));
-        QCOMPARE(m_run->program->forms().Form_PRAKT->CurrentTopicLink(), QStringLiteral("OR0_PR_2_10"));
-        f->RunLinkCommand("OR0_WR_99_0");
+        QCOMPARE(m_run->program->windows().definitions->currentTopicLink(), QStringLiteral("OR0_PR_2_10"));
+        f->runLinkCommand("OR0_WR_99_0");
         QCOMPARE(m_run->fakes.messages.messages, QStringList({"Nie znaleziono 99:0 w tabeli 'RADY'."}));
-        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
-        f->RunLinkCommand("SL_1");
-        QCOMPARE(m_run->program->forms().Form_Slownik->currentId(), 1);
+        QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+        f->runLinkCommand("SL_1");
+        QCOMPARE(m_run->program->windows().glossary->currentId(), 1);
     }
 
     void stopFocusTimers_stopsTheGlossarysToo()
     {
-        TForm_Slownik *glossary = m_run->program->forms().Form_Slownik;
-        glossary->timer_FocusNaWB->start();
-        form()->StopFocusTimers();
-        QVERIFY(!glossary->timer_FocusNaWB->isActive());
+        GlossaryWindow *glossary = m_run->program->windows().glossary;
+        glossary->focusTimer->start();
+        form()->stopFocusTimers();
+        QVERIFY(!glossary->focusTimer->isActive());
     }
 
     void currentTopicLink_leadsBackToTheSameTopicAndSlide()
     {
-        TForm1 *f = form();
-        TForm_PRAKT *definitions = m_run->program->forms().Form_PRAKT;
-        f->RunLinkCommand("OR0_PR_2_11");
-        const QString back = definitions->CurrentTopicLink();
+        MainWindow *f = form();
+        DefinitionsModule *definitions = m_run->program->windows().definitions;
+        f->runLinkCommand("OR0_PR_2_11");
+        const QString back = definitions->currentTopicLink();
         QCOMPARE(back, QStringLiteral("OR0_PR_2_11"));
-        f->aStronaGlowna->trigger();
-        definitions->TreeView1->setCurrentItem(definitions->TreeView1->topLevelItem(0));
-        QCOMPARE(f->CurrentViewLink(), QString());
-        f->RunLinkCommand(back);
-        QCOMPARE(f->PageControl1->currentWidget(), f->tsRozwiazania);
-        QCOMPARE(definitions->Frame_Prezent1->sqlPrezentacja->asInteger("ID"), 11);
-        QCOMPARE(f->CurrentViewLink(), back);
+        f->showHomePageAction->trigger();
+        definitions->tree->setCurrentItem(definitions->tree->topLevelItem(0));
+        QCOMPARE(f->currentViewLink(), QString());
+        f->runLinkCommand(back);
+        QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+        QCOMPARE(definitions->presentation->slidesQuery->asInteger("ID"), 11);
+        QCOMPARE(f->currentViewLink(), back);
         QVERIFY(m_run->fakes.messages.messages.isEmpty());
     }
 
@@ -258,7 +258,7 @@ private slots:
         QFETCH(QRect, mainWindow);
         QFETCH(QRect, workArea);
         QFETCH(QRect, placed);
-        QCOMPARE(PlacePresentationWindow(QSize(820, 700), QSize(800, 640), 44, 96, mainWindow, workArea), placed);
+        QCOMPARE(kolva::placePresentationWindow(QSize(820, 700), QSize(800, 640), 44, 96, mainWindow, workArea), placed);
     }
 
     void updateWindowActions_searchOnlyOnTheTopicPages_data()
@@ -275,12 +275,12 @@ private slots:
     {
         QFETCH(int, page);
         QFETCH(bool, search);
-        TForm1 *f = form();
-        QAction *actions[] = {f->aPraktRozwiazania, f->aWskazowkiRady, f->aDokumenty, f->aTesty, f->aStronaGlowna};
+        MainWindow *f = form();
+        QAction *actions[] = {f->showDefinitionsAction, f->showTipsAction, f->showDocumentsAction, f->showQuizAction, f->showHomePageAction};
         actions[page]->trigger();
-        QCOMPARE(f->PageControl1->currentIndex(), page);
-        QCOMPARE(f->aSzukaj->isEnabled(), search);
-        QCOMPARE(!f->btnSzukaj->isHidden(), search);
+        QCOMPARE(f->moduleTabs->currentIndex(), page);
+        QCOMPARE(f->searchAction->isEnabled(), search);
+        QCOMPARE(!f->searchButton->isHidden(), search);
     }
 };
 

@@ -17,52 +17,52 @@ QString valueOf(const QString &line)
 
 } // namespace
 
-QString GlossaryHistory::Line(int id, const QString &heading)
+QString GlossaryHistory::line(int id, const QString &heading)
 {
     return QString::number(id) + QLatin1Char('=') + heading;
 }
 
-void GlossaryHistory::Open(int id)
+void GlossaryHistory::open(int id)
 {
     if (id == m_currentId)
         return;
     if (m_currentId != 0)
-        m_back.prepend(Line(m_currentId, m_currentHeading));
+        m_back.prepend(line(m_currentId, m_currentHeading));
     m_forward.clear();
 }
 
-void GlossaryHistory::SetCurrent(int id, const QString &heading)
+void GlossaryHistory::setCurrent(int id, const QString &heading)
 {
     m_currentId = id;
     m_currentHeading = heading;
 }
 
-bool GlossaryHistory::Back()
+bool GlossaryHistory::back()
 {
-    return Step(m_back, m_forward);
+    return step(m_back, m_forward);
 }
 
-bool GlossaryHistory::Forward()
+bool GlossaryHistory::forward()
 {
-    return Step(m_forward, m_back);
+    return step(m_forward, m_back);
 }
 
-bool GlossaryHistory::BackTo(int k)
+bool GlossaryHistory::backTo(int k)
 {
-    return Jump(m_back, m_forward, k);
+    return jump(m_back, m_forward, k);
 }
 
-bool GlossaryHistory::ForwardTo(int k)
+bool GlossaryHistory::forwardTo(int k)
 {
-    return Jump(m_forward, m_back, k);
+    return jump(m_forward, m_back, k);
 }
 
 // Unlike a link, a step keeps an entry without a row: it goes to the other side as "0=".
-bool GlossaryHistory::Step(QStringList &from, QStringList &to)
+bool GlossaryHistory::step(QStringList &from, QStringList &to)
 {
     if (from.isEmpty())
         return false;
-    to.prepend(Line(m_currentId, m_currentHeading));
+    to.prepend(line(m_currentId, m_currentHeading));
     const QString line = from.takeFirst();
     bool ok = false;
     m_currentId = nameOf(line).toInt(&ok);
@@ -72,16 +72,16 @@ bool GlossaryHistory::Step(QStringList &from, QStringList &to)
     return true;
 }
 
-bool GlossaryHistory::Jump(QStringList &from, QStringList &to, int k)
+bool GlossaryHistory::jump(QStringList &from, QStringList &to, int k)
 {
     if (k < 0 || k >= from.size())
         return false;
     for (int i = 0; i < k; ++i)
         to.prepend(from.takeFirst());
-    return Step(from, to);
+    return step(from, to);
 }
 
-QStringList GlossaryHistory::Headings(const QStringList &lines)
+QStringList GlossaryHistory::headings(const QStringList &lines)
 {
     QStringList headings;
     headings.reserve(lines.size());

@@ -19,28 +19,28 @@ public:
 
     // A link leads to entry id: the entry shown so far goes behind, unless it is the same one or none was found, and
     // the way ahead is forgotten.
-    void Open(int id);
+    void open(int id);
     // What was found for the entry just opened: 0 and no heading when it has no row.
-    void SetCurrent(int id, const QString &heading);
+    void setCurrent(int id, const QString &heading);
 
     // One step; false, changing nothing, when there is no step that way.
-    bool Back();
-    bool Forward();
+    bool back();
+    bool forward();
     // Item k (0 = nearest) of a drop-down list: the entries passed over are kept on the other side, nearest to the
     // target first. Item 0 is one step.
-    bool BackTo(int k);
-    bool ForwardTo(int k);
+    bool backTo(int k);
+    bool forwardTo(int k);
 
     // The captions of the drop-down lists, in list order.
-    QStringList BackHeadings() const { return Headings(m_back); }
-    QStringList ForwardHeadings() const { return Headings(m_forward); }
+    QStringList backHeadings() const { return headings(m_back); }
+    QStringList forwardHeadings() const { return headings(m_forward); }
 
-    static QString Line(int id, const QString &heading);
+    static QString line(int id, const QString &heading);
 
 private:
-    static QStringList Headings(const QStringList &lines);
-    bool Step(QStringList &from, QStringList &to);
-    bool Jump(QStringList &from, QStringList &to, int k);
+    static QStringList headings(const QStringList &lines);
+    bool step(QStringList &from, QStringList &to);
+    bool jump(QStringList &from, QStringList &to, int k);
 
     int m_currentId = 0;
     QString m_currentHeading;

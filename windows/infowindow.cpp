@@ -10,7 +10,7 @@
 
 namespace kolva {
 
-InfoWindow::InfoWindow(const QString &caption, const QString &picture, QSize clientSize, ShellSeam *shell,
+InfoWindow::InfoWindow(const QString &caption, const QString &picturePath, QSize clientSize, ShellSeam *shell,
                        QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_shell(shell)
@@ -18,18 +18,18 @@ InfoWindow::InfoWindow(const QString &caption, const QString &picture, QSize cli
     setWindowTitle(caption);
     setFixedSize(clientSize);
     setModal(true);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, clientSize.width(), clientSize.height() + 1);
-    Image1->setPixmap(QPixmap(picture));
-    Image1->setScaledContents(false);
-    Image1->installEventFilter(this);
-    btnZamknij = new QPushButton(tr("Zamknij"), this);
-    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
-    connect(btnZamknij, &QPushButton::clicked, this, &InfoWindow::btnZamknijClick);
+    picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setGeometry(0, 0, clientSize.width(), clientSize.height() + 1);
+    picture->setPixmap(QPixmap(picturePath));
+    picture->setScaledContents(false);
+    picture->installEventFilter(this);
+    closeButton = new QPushButton(tr("Zamknij"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton, &QPushButton::clicked, this, &InfoWindow::closeWindow);
 }
 
-void InfoWindow::btnZamknijClick()
+void InfoWindow::closeWindow()
 {
     reject();
 }
@@ -45,7 +45,7 @@ void InfoWindow::openAddress(const QString &address)
 // Image1MouseDown: the left button drags the borderless window; the platform's own move where it has one.
 bool InfoWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != Image1)
+    if (watched != picture)
         return QDialog::eventFilter(watched, event);
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)

@@ -15,12 +15,12 @@ class InfoWindow : public QDialog
 {
     Q_OBJECT
 public:
-    InfoWindow(const QString &caption, const QString &picture, QSize clientSize, ShellSeam *shell, QWidget *parent);
+    InfoWindow(const QString &caption, const QString &picturePath, QSize clientSize, ShellSeam *shell, QWidget *parent);
 
-    QLabel *Image1 = nullptr;
-    QPushButton *btnZamknij = nullptr;
+    QLabel *picture = nullptr;
+    QPushButton *closeButton = nullptr;
 
-    void btnZamknijClick();
+    void closeWindow();
     // Opens an address with the desktop's default program, showing the hourglass meanwhile; failures are silent.
     void openAddress(const QString &address);
 

@@ -25,31 +25,31 @@ void LinkLabel::setColour(const QColor &colour)
     setPalette(p);
 }
 
-void LinkLabel::Label_Link_OnMouseMove()
+void LinkLabel::markHovered()
 {
     setColour(Qt::red);
 }
 
-void LinkLabel::Label_Link_OnMouseLeave()
+void LinkLabel::markLeft()
 {
     setColour(Qt::blue);
 }
 
 void LinkLabel::enterEvent(QEnterEvent *event)
 {
-    Label_Link_OnMouseMove();
+    markHovered();
     QLabel::enterEvent(event);
 }
 
 void LinkLabel::mouseMoveEvent(QMouseEvent *event)
 {
-    Label_Link_OnMouseMove();
+    markHovered();
     QLabel::mouseMoveEvent(event);
 }
 
 void LinkLabel::leaveEvent(QEvent *event)
 {
-    Label_Link_OnMouseLeave();
+    markLeft();
     QLabel::leaveEvent(event);
 }
 

@@ -11,8 +11,8 @@ class LinkLabel : public QLabel
 public:
     LinkLabel(const QString &text, int pixelSize, bool bold, QWidget *parent);
 
-    void Label_Link_OnMouseMove();
-    void Label_Link_OnMouseLeave();
+    void markHovered();
+    void markLeft();
 
 signals:
     void clicked();

@@ -192,13 +192,13 @@ PageBrowser::~PageBrowser()
         pageStore().remove(storedPageNumber(m_pageUrl));
 }
 
-void PageBrowser::LoadPageIntoBrowser(const QStringList &pageLines)
+void PageBrowser::loadPage(const QStringList &pageLines)
 {
     static quint64 counter = 0;
     const quint64 number = ++counter;
     if (isStoredPage(m_pageUrl))
         pageStore().remove(storedPageNumber(m_pageUrl));
-    pageStore().insert(number, JoinLines(pageLines).toUtf8());
+    pageStore().insert(number, joinLines(pageLines).toUtf8());
     m_pageUrl.clear();
     m_pageUrl.setScheme(QString::fromLatin1(kScheme));
     m_pageUrl.setHost(kContentHost);
@@ -241,19 +241,19 @@ void PageBrowser::showPageAgain(QWebEnginePage::RenderProcessTerminationStatus s
     });
 }
 
-bool PageBrowser::HasSelection() const
+bool PageBrowser::hasSelection() const
 {
     return !selectedText().trimmed().isEmpty();
 }
 
-void PageBrowser::CopySelection() const
+void PageBrowser::copySelection() const
 {
     const QString text = selectedText();
     if (!text.trimmed().isEmpty())
         QApplication::clipboard()->setText(text);
 }
 
-void PageBrowser::SelectAllText()
+void PageBrowser::selectAllText()
 {
     triggerPageAction(QWebEnginePage::SelectAll);
 }

@@ -51,14 +51,14 @@ public:
 
     // Shows the page made of these lines (each ended with CR LF); the web engine gets it in UTF-8, said so in the
     // content type.
-    void LoadPageIntoBrowser(const QStringList &pageLines);
+    void loadPage(const QStringList &pageLines);
     // Shows a page written to a file in the content's code page, windows-1250 (the home page), with the pictures
     // beside it. The program's scheme serves them from that folder, so the page needs no access to local files.
     void loadLocalPage(const QString &path);
 
-    bool HasSelection() const;
-    void CopySelection() const;
-    void SelectAllText();
+    bool hasSelection() const;
+    void copySelection() const;
+    void selectAllText();
 
     // The menu shown on release of the right button; none keeps the right button silent.
     void setPopupMenu(QMenu *menu) { m_popup = menu; }

@@ -33,7 +33,7 @@ private:
 
 } // namespace
 
-QString PasswordDigest(const QString &password)
+QString passwordDigest(const QString &password)
 {
     if (sodium_init() < 0)
         return QString();
@@ -46,7 +46,7 @@ QString PasswordDigest(const QString &password)
     return QString::fromLatin1(digest);
 }
 
-bool PasswordMatches(const QString &typed, const QString &digest)
+bool passwordMatches(const QString &typed, const QString &digest)
 {
     if (digest.isEmpty() || digest.size() >= crypto_pwhash_STRBYTES || sodium_init() < 0)
         return false;
@@ -55,7 +55,7 @@ bool PasswordMatches(const QString &typed, const QString &digest)
     return crypto_pwhash_str_verify(stored.constData(), secret.data(), secret.size()) == 0;
 }
 
-QString PasswordStore::ReadRegistryValue(const QString &name, const QString &fallback) const
+QString PasswordStore::readValue(const QString &name, const QString &fallback) const
 {
     IniFile ini;
     if (!ini.load(m_path) || !ini.contains(kKey, name))
@@ -63,7 +63,7 @@ QString PasswordStore::ReadRegistryValue(const QString &name, const QString &fal
     return ini.readString(kKey, name, fallback);
 }
 
-bool PasswordStore::WriteRegistryValue(const QString &name, const QString &text)
+bool PasswordStore::writeValue(const QString &name, const QString &text)
 {
     if (m_path.isEmpty() || !QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return false;

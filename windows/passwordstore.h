@@ -6,10 +6,10 @@ namespace kolva {
 
 // The access password's digest: a slow, salted one-way hash (Argon2id in libsodium's standard text form), with a
 // new random salt every time. Empty when the hash could not be made (no memory for it).
-QString PasswordDigest(const QString &password);
+QString passwordDigest(const QString &password);
 // Whether a typed text is the password a digest was made from; exact, so case matters. An empty or damaged
 // digest matches nothing.
-bool PasswordMatches(const QString &typed, const QString &digest);
+bool passwordMatches(const QString &typed, const QString &digest);
 
 // The machine-wide store of the digest: one INI file for all users, section "SOFTWARE/Velmor/KOLVA10". Ordinary
 // users may read it but usually not write it.
@@ -21,9 +21,9 @@ public:
     {}
 
     // The value's text, or fallback when the file, the section or the value is missing or cannot be read.
-    QString ReadRegistryValue(const QString &name, const QString &fallback) const;
+    QString readValue(const QString &name, const QString &fallback) const;
     // Writes the value, creating the file and its folder when missing; false when that is not possible.
-    bool WriteRegistryValue(const QString &name, const QString &text);
+    bool writeValue(const QString &name, const QString &text);
 
     QString path() const { return m_path; }
 

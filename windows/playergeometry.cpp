@@ -4,15 +4,15 @@
 
 namespace kolva::player {
 
-QSize PictureArea(QSize frame)
+QSize pictureArea(QSize frame)
 {
     const QSize shown(qMax(0, frame.width()), qMax(0, frame.height()));
     return (shown + QSize(2 * kPictureBorder, 2 * kPictureBorder)).expandedTo(kMinimumPictureArea);
 }
 
-QRect FittedWindow(QSize frame, QSize chrome, QRect workArea)
+QRect fittedWindow(QSize frame, QSize chrome, QRect workArea)
 {
-    QSize window = chrome + PictureArea(frame);
+    QSize window = chrome + pictureArea(frame);
     // Any excess, however small, would put the caption with its close box above the screen.
     if (window.width() > workArea.width())
         window.setWidth(workArea.width() - kWorkAreaMargin);
@@ -23,7 +23,7 @@ QRect FittedWindow(QSize frame, QSize chrome, QRect workArea)
                  window);
 }
 
-float ProgressPercent(qint64 position, qint64 length)
+float progressPercent(qint64 position, qint64 length)
 {
     if (length <= 0)
         return 0.0f;
@@ -31,7 +31,7 @@ float ProgressPercent(qint64 position, qint64 length)
     return static_cast<float>(qBound(0.0L, percent, 100.0L));
 }
 
-int BarWidth(int frameWidth, float percent)
+int barWidth(int frameWidth, float percent)
 {
     const int width = static_cast<int>((frameWidth - 3) * static_cast<double>(percent) * 0.01 + 1);
     return qMax(1, width);

@@ -81,298 +81,298 @@ void PreviewImage::paintEvent(QPaintEvent *)
 DocumentPreview::DocumentPreview(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Panel2"));
+    setObjectName(QStringLiteral("DocumentPreview"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel4 = new QFrame(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFrameShape(QFrame::Box);
-    Panel4->setLineWidth(1);
-    Panel4->setStyleSheet(QStringLiteral("#Panel4 { border: 1px solid #7A7A7A; }"));
-    auto *grid = new QGridLayout(Panel4);
+    viewportFrame = new QFrame(this);
+    viewportFrame->setObjectName(QStringLiteral("viewportFrame"));
+    viewportFrame->setFrameShape(QFrame::Box);
+    viewportFrame->setLineWidth(1);
+    viewportFrame->setStyleSheet(QStringLiteral("#Panel4 { border: 1px solid #7A7A7A; }"));
+    auto *grid = new QGridLayout(viewportFrame);
     grid->setContentsMargins(1, 1, 1, 1);
     grid->setSpacing(0);
-    Panel3 = new QWidget(Panel4);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setAutoFillBackground(true);
-    QPalette grey = Panel3->palette();
+    viewportArea = new QWidget(viewportFrame);
+    viewportArea->setObjectName(QStringLiteral("viewportArea"));
+    viewportArea->setAutoFillBackground(true);
+    QPalette grey = viewportArea->palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
-    Panel3->setPalette(grey);
-    Panel3->setMouseTracking(true);
-    Panel3->setMinimumSize(1, 1);
-    Image1 = new PreviewImage(Panel3);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setMouseTracking(true);
-    Image1->setGeometry(0, 0, 0, 0);
-    ScrollBar2 = new QScrollBar(Qt::Vertical, Panel4);
-    ScrollBar2->setObjectName(QStringLiteral("ScrollBar2"));
-    ScrollBar2->setFixedWidth(preview::kBar);
-    ScrollBar2->setFocusPolicy(Qt::NoFocus);
-    ScrollBar2->setMinimum(1);
-    Panel5 = new QWidget(Panel4);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedHeight(preview::kBar);
-    auto *strip = new QHBoxLayout(Panel5);
+    viewportArea->setPalette(grey);
+    viewportArea->setMouseTracking(true);
+    viewportArea->setMinimumSize(1, 1);
+    image = new PreviewImage(viewportArea);
+    image->setObjectName(QStringLiteral("image"));
+    image->setMouseTracking(true);
+    image->setGeometry(0, 0, 0, 0);
+    verticalBar = new QScrollBar(Qt::Vertical, viewportFrame);
+    verticalBar->setObjectName(QStringLiteral("verticalBar"));
+    verticalBar->setFixedWidth(preview::kBar);
+    verticalBar->setFocusPolicy(Qt::NoFocus);
+    verticalBar->setMinimum(1);
+    horizontalBarRow = new QWidget(viewportFrame);
+    horizontalBarRow->setObjectName(QStringLiteral("horizontalBarRow"));
+    horizontalBarRow->setFixedHeight(preview::kBar);
+    auto *strip = new QHBoxLayout(horizontalBarRow);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(0);
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel5);
-    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
-    ScrollBar1->setFocusPolicy(Qt::NoFocus);
-    Panel6 = new QWidget(Panel5);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    Panel6->setFixedSize(preview::kBar, preview::kBar);
-    strip->addWidget(ScrollBar1, 1);
-    strip->addWidget(Panel6);
-    grid->addWidget(Panel3, 0, 0);
-    grid->addWidget(ScrollBar2, 0, 1);
-    grid->addWidget(Panel5, 1, 0, 1, 2);
+    horizontalBar = new QScrollBar(Qt::Horizontal, horizontalBarRow);
+    horizontalBar->setObjectName(QStringLiteral("horizontalBar"));
+    horizontalBar->setFocusPolicy(Qt::NoFocus);
+    scrollCorner = new QWidget(horizontalBarRow);
+    scrollCorner->setObjectName(QStringLiteral("scrollCorner"));
+    scrollCorner->setFixedSize(preview::kBar, preview::kBar);
+    strip->addWidget(horizontalBar, 1);
+    strip->addWidget(scrollCorner);
+    grid->addWidget(viewportArea, 0, 0);
+    grid->addWidget(verticalBar, 0, 1);
+    grid->addWidget(horizontalBarRow, 1, 0, 1, 2);
     // The viewport takes all room the bars leave, also while the vertical bar is hidden.
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(0, 1);
-    layout->addWidget(Panel4, 1);
+    layout->addWidget(viewportFrame, 1);
 
-    ToolBar2 = new QToolBar(this);
-    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
-    ToolBar2->setFixedHeight(26);
-    ToolBar2->setIconSize(QSize(16, 16));
-    ToolBar2->setMouseTracking(true);
-    btnLupaPlus = toolButton(ToolBar2, "btnLupaPlus", QStringLiteral(":/art/lupa_plus.png"));
-    btnLupaPlus->setCheckable(true);
-    btnLupaPlus->setToolTip(tr("Kliknięcie obrazu powiększa"));
-    btnLupaMinus = toolButton(ToolBar2, "btnLupaMinus", QStringLiteral(":/art/lupa_minus.png"));
-    btnLupaMinus->setCheckable(true);
-    btnLupaMinus->setToolTip(tr("Kliknięcie obrazu pomniejsza"));
-    ToolBar2->addSeparator();
-    btnPodgladMinus = toolButton(ToolBar2, "btnPodgladMinus", QStringLiteral(":/art/zoom_out.png"));
-    TrackBar1 = new QSlider(Qt::Horizontal, ToolBar2);
-    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
-    TrackBar1->setRange(preview::kMinZoom, preview::kMaxZoom);
-    TrackBar1->setValue(20);
-    TrackBar1->setSingleStep(5);
-    TrackBar1->setPageStep(10);
-    TrackBar1->setTickPosition(QSlider::TicksBelow);
-    TrackBar1->setTickInterval(5);
-    TrackBar1->setFocusPolicy(Qt::ClickFocus);
-    TrackBar1->setFixedSize(75, 22);
-    ToolBar2->addWidget(TrackBar1);
-    btnPodgladPlus = toolButton(ToolBar2, "btnPodgladPlus", QStringLiteral(":/art/zoom_in.png"));
-    ToolBar2->addSeparator();
-    Label1 = new QLabel(QStringLiteral("20%"), ToolBar2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFixedSize(40, 22);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setMouseTracking(true);
-    ToolBar2->addWidget(Label1);
-    Label2 = new QLabel(ToolBar2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    QFont bold = Label2->font();
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setFixedHeight(26);
+    toolBar->setIconSize(QSize(16, 16));
+    toolBar->setMouseTracking(true);
+    magnifierPlusButton = toolButton(toolBar, "btnLupaPlus", QStringLiteral(":/art/lupa_plus.png"));
+    magnifierPlusButton->setCheckable(true);
+    magnifierPlusButton->setToolTip(tr("Kliknięcie obrazu powiększa"));
+    magnifierMinusButton = toolButton(toolBar, "btnLupaMinus", QStringLiteral(":/art/lupa_minus.png"));
+    magnifierMinusButton->setCheckable(true);
+    magnifierMinusButton->setToolTip(tr("Kliknięcie obrazu pomniejsza"));
+    toolBar->addSeparator();
+    zoomOutButton = toolButton(toolBar, "btnPodgladMinus", QStringLiteral(":/art/zoom_out.png"));
+    zoomSlider = new QSlider(Qt::Horizontal, toolBar);
+    zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    zoomSlider->setRange(preview::kMinZoom, preview::kMaxZoom);
+    zoomSlider->setValue(20);
+    zoomSlider->setSingleStep(5);
+    zoomSlider->setPageStep(10);
+    zoomSlider->setTickPosition(QSlider::TicksBelow);
+    zoomSlider->setTickInterval(5);
+    zoomSlider->setFocusPolicy(Qt::ClickFocus);
+    zoomSlider->setFixedSize(75, 22);
+    toolBar->addWidget(zoomSlider);
+    zoomInButton = toolButton(toolBar, "btnPodgladPlus", QStringLiteral(":/art/zoom_in.png"));
+    toolBar->addSeparator();
+    zoomLabel = new QLabel(QStringLiteral("20%"), toolBar);
+    zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
+    zoomLabel->setFixedSize(40, 22);
+    zoomLabel->setAlignment(Qt::AlignCenter);
+    zoomLabel->setMouseTracking(true);
+    toolBar->addWidget(zoomLabel);
+    documentName = new QLabel(toolBar);
+    documentName->setObjectName(QStringLiteral("documentName"));
+    QFont bold = documentName->font();
     bold.setBold(true);
-    Label2->setFont(bold);
-    Label2->setMouseTracking(true);
-    ToolBar2->addWidget(Label2);
-    layout->addWidget(ToolBar2);
+    documentName->setFont(bold);
+    documentName->setMouseTracking(true);
+    toolBar->addWidget(documentName);
+    layout->addWidget(toolBar);
 
-    timer_Podglad = new QTimer(this);
-    timer_Podglad->setObjectName(QStringLiteral("timer_Podglad"));
-    timer_Podglad->setSingleShot(true);
-    timer_Podglad->setInterval(200);
+    renderTimer = new QTimer(this);
+    renderTimer->setObjectName(QStringLiteral("renderTimer"));
+    renderTimer->setSingleShot(true);
+    renderTimer->setInterval(200);
 
     for (QObject *watched :
-         {static_cast<QObject *>(Image1), static_cast<QObject *>(Panel3), static_cast<QObject *>(TrackBar1),
-          static_cast<QObject *>(ToolBar2), static_cast<QObject *>(Label1), static_cast<QObject *>(Label2)})
+         {static_cast<QObject *>(image), static_cast<QObject *>(viewportArea), static_cast<QObject *>(zoomSlider),
+          static_cast<QObject *>(toolBar), static_cast<QObject *>(zoomLabel), static_cast<QObject *>(documentName)})
         watched->installEventFilter(this);
-    for (QToolButton *button : {btnLupaPlus, btnLupaMinus, btnPodgladMinus, btnPodgladPlus}) {
+    for (QToolButton *button : {magnifierPlusButton, magnifierMinusButton, zoomOutButton, zoomInButton}) {
         button->setMouseTracking(true);
         button->installEventFilter(this);
     }
 
-    connect(btnLupaPlus, &QToolButton::clicked, this, &DocumentPreview::btnLupaPlusClick);
-    connect(btnLupaMinus, &QToolButton::clicked, this, &DocumentPreview::btnLupaMinusClick);
-    connect(btnPodgladPlus, &QToolButton::clicked, this, &DocumentPreview::btnPodgladPlusClick);
-    connect(btnPodgladMinus, &QToolButton::clicked, this, &DocumentPreview::btnPodgladMinusClick);
-    connect(TrackBar1, &QSlider::valueChanged, this, &DocumentPreview::TrackBar1Change);
-    connect(ScrollBar1, &QScrollBar::valueChanged, this, &DocumentPreview::ScrollBar1Change);
-    connect(ScrollBar2, &QScrollBar::valueChanged, this, &DocumentPreview::ScrollBar2Change);
-    connect(timer_Podglad, &QTimer::timeout, this, &DocumentPreview::timer_PodgladTimer);
+    connect(magnifierPlusButton, &QToolButton::clicked, this, &DocumentPreview::chooseMagnifierPlus);
+    connect(magnifierMinusButton, &QToolButton::clicked, this, &DocumentPreview::chooseMagnifierMinus);
+    connect(zoomInButton, &QToolButton::clicked, this, &DocumentPreview::zoomIn);
+    connect(zoomOutButton, &QToolButton::clicked, this, &DocumentPreview::zoomOut);
+    connect(zoomSlider, &QSlider::valueChanged, this, &DocumentPreview::zoomChanged);
+    connect(horizontalBar, &QScrollBar::valueChanged, this, &DocumentPreview::horizontalScrolled);
+    connect(verticalBar, &QScrollBar::valueChanged, this, &DocumentPreview::verticalScrolled);
+    connect(renderTimer, &QTimer::timeout, this, &DocumentPreview::renderAfterZoom);
 
-    btnLupaPlusClick();
+    chooseMagnifierPlus();
 }
 
 int DocumentPreview::zoom() const
 {
-    return TrackBar1->value();
+    return zoomSlider->value();
 }
 
 bool DocumentPreview::plusMode() const
 {
-    return btnLupaPlus->isChecked();
+    return magnifierPlusButton->isChecked();
 }
 
 QSize DocumentPreview::viewport() const
 {
-    return Panel3->size();
+    return viewportArea->size();
 }
 
-void DocumentPreview::ShowPicture(const QString &file, const QString &name)
+void DocumentPreview::showPicture(const QString &file, const QString &name)
 {
-    ReleasePicture();
+    releasePicture();
     previewPicture = decodePicture(file);
-    FitPreview();
-    RenderPreview();
-    Label2->setText(name);
+    fitPreview();
+    renderPreview();
+    documentName->setText(name);
 }
 
-void DocumentPreview::ReleasePicture()
+void DocumentPreview::releasePicture()
 {
     previewPicture = QImage();
-    Image1->setBitmap(QPixmap());
+    image->setBitmap(QPixmap());
 }
 
-void DocumentPreview::FitPreview()
+void DocumentPreview::fitPreview()
 {
     {
-        const QSignalBlocker quiet(TrackBar1);
-        TrackBar1->setValue(preview::FitZoom(previewPicture.width(), viewport().width()));
+        const QSignalBlocker quiet(zoomSlider);
+        zoomSlider->setValue(preview::fitZoom(previewPicture.width(), viewport().width()));
     }
-    TrackBar1Change();
-    if (Image1->height() > viewport().height() - preview::kBar)
-        placeImage(QRect(QPoint(Image1->x(), preview::kMargin), Image1->size()));
+    zoomChanged();
+    if (image->height() > viewport().height() - preview::kBar)
+        placeImage(QRect(QPoint(image->x(), preview::kMargin), image->size()));
 }
 
-void DocumentPreview::TrackBar1Change()
+void DocumentPreview::zoomChanged()
 {
     const int percent = zoom();
-    const QSize size = preview::ZoomedSize(previewPicture.size(), percent);
+    const QSize size = preview::zoomedSize(previewPicture.size(), percent);
     const QPoint anchor =
-        preview::ZoomAnchor(mouseOverPreview, QPoint(lastMouseX, lastMouseY), Image1->geometry(), viewport());
-    placeImage(preview::Zoom(Image1->geometry(), size, anchor, viewport()));
-    if (!timer_Podglad->isActive())
-        timer_Podglad->start();
-    Label1->setText(QString::number(percent) + QLatin1Char('%'));
-    btnPodgladPlus->setEnabled(percent < preview::kMaxZoom);
-    btnPodgladMinus->setEnabled(percent > preview::kMinZoom);
-    UpdateScrollBars();
+        preview::zoomAnchor(mouseOverPreview, QPoint(lastMouseX, lastMouseY), image->geometry(), viewport());
+    placeImage(preview::zoom(image->geometry(), size, anchor, viewport()));
+    if (!renderTimer->isActive())
+        renderTimer->start();
+    zoomLabel->setText(QString::number(percent) + QLatin1Char('%'));
+    zoomInButton->setEnabled(percent < preview::kMaxZoom);
+    zoomOutButton->setEnabled(percent > preview::kMinZoom);
+    updateScrollBars();
 }
 
 void DocumentPreview::placeImage(QRect rect)
 {
-    Image1->setGeometry(rect);
+    image->setGeometry(rect);
 }
 
-void DocumentPreview::UpdateScrollBars()
+void DocumentPreview::updateScrollBars()
 {
-    const QRect image = Image1->geometry();
-    const preview::ScrollRange horizontal = preview::ScrollRangeFor(image.width(), viewport().width(), image.left());
-    setBar(ScrollBar1, 0, horizontal);
-    Panel5->setVisible(horizontal.shown);
-    const preview::ScrollRange vertical = preview::ScrollRangeFor(image.height(), viewport().height(), image.top());
-    setBar(ScrollBar2, 1, vertical);
-    ScrollBar2->setVisible(vertical.shown);
+    const QRect bounds = image->geometry();
+    const preview::ScrollRange horizontal = preview::scrollRangeFor(bounds.width(), viewport().width(), bounds.left());
+    setBar(horizontalBar, 0, horizontal);
+    horizontalBarRow->setVisible(horizontal.shown);
+    const preview::ScrollRange vertical = preview::scrollRangeFor(bounds.height(), viewport().height(), bounds.top());
+    setBar(verticalBar, 1, vertical);
+    verticalBar->setVisible(vertical.shown);
 }
 
-void DocumentPreview::Panel3Resize()
+void DocumentPreview::viewportResized()
 {
-    placeImage(QRect(preview::ClampOffset(Image1->pos(), Image1->size(), viewport()), Image1->size()));
-    UpdateScrollBars();
+    placeImage(QRect(preview::clampOffset(image->pos(), image->size(), viewport()), image->size()));
+    updateScrollBars();
 }
 
-void DocumentPreview::RenderPreview()
+void DocumentPreview::renderPreview()
 {
-    const QSize size = Image1->size();
+    const QSize size = image->size();
     if (previewPicture.isNull() || size.isEmpty()) {
-        Image1->setBitmap(QPixmap());
+        image->setBitmap(QPixmap());
         return;
     }
     const QImage scaled = size == previewPicture.size()
                               ? previewPicture
                               : previewPicture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    Image1->setBitmap(QPixmap::fromImage(scaled));
+    image->setBitmap(QPixmap::fromImage(scaled));
 }
 
-void DocumentPreview::timer_PodgladTimer()
+void DocumentPreview::renderAfterZoom()
 {
-    timer_Podglad->stop();
-    RenderPreview();
+    renderTimer->stop();
+    renderPreview();
 }
 
-void DocumentPreview::btnLupaPlusClick()
+void DocumentPreview::chooseMagnifierPlus()
 {
-    btnLupaPlus->setChecked(true);
-    btnLupaMinus->setChecked(false);
-    Image1->setCursor(QCursor(QPixmap(QStringLiteral(":/art/cur_lupa_plus.png")), 13, 13));
+    magnifierPlusButton->setChecked(true);
+    magnifierMinusButton->setChecked(false);
+    image->setCursor(QCursor(QPixmap(QStringLiteral(":/art/cur_lupa_plus.png")), 13, 13));
 }
 
-void DocumentPreview::btnLupaMinusClick()
+void DocumentPreview::chooseMagnifierMinus()
 {
-    btnLupaPlus->setChecked(false);
-    btnLupaMinus->setChecked(true);
-    Image1->setCursor(QCursor(QPixmap(QStringLiteral(":/art/cur_lupa_minus.png")), 13, 13));
+    magnifierPlusButton->setChecked(false);
+    magnifierMinusButton->setChecked(true);
+    image->setCursor(QCursor(QPixmap(QStringLiteral(":/art/cur_lupa_minus.png")), 13, 13));
 }
 
 void DocumentPreview::setZoom(int percent)
 {
-    TrackBar1->setValue(preview::BoundZoom(percent));
+    zoomSlider->setValue(preview::boundZoom(percent));
 }
 
-void DocumentPreview::btnPodgladPlusClick()
+void DocumentPreview::zoomIn()
 {
     setZoom(zoom() + kZoomStep);
 }
 
-void DocumentPreview::btnPodgladMinusClick()
+void DocumentPreview::zoomOut()
 {
     setZoom(zoom() - kZoomStep);
 }
 
-void DocumentPreview::Image1MouseDown()
+void DocumentPreview::imagePressed()
 {
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();
     setZoom(zoom() + (plusMode() ? kZoomStep : -kZoomStep));
 }
 
-void DocumentPreview::ScrollBar1Change()
+void DocumentPreview::horizontalScrolled()
 {
-    placeImage(QRect(QPoint(preview::kBar - ScrollBar1->value(), Image1->y()), Image1->size()));
+    placeImage(QRect(QPoint(preview::kBar - horizontalBar->value(), image->y()), image->size()));
 }
 
-void DocumentPreview::ScrollBar2Change()
+void DocumentPreview::verticalScrolled()
 {
-    placeImage(QRect(QPoint(Image1->x(), preview::kBar - ScrollBar2->value()), Image1->size()));
+    placeImage(QRect(QPoint(image->x(), preview::kBar - verticalBar->value()), image->size()));
 }
 
-void DocumentPreview::HandleWheel(int delta, Qt::KeyboardModifiers modifiers)
+void DocumentPreview::handleWheel(int delta, Qt::KeyboardModifiers modifiers)
 {
-    if (TrackBar1->hasFocus())
-        TrackBar1->clearFocus();
+    if (zoomSlider->hasFocus())
+        zoomSlider->clearFocus();
     if (!mouseOverPreview)
         return;
     if (modifiers & Qt::ControlModifier) {
         setZoom(zoom() + (delta >= 0 ? -kZoomStep : kZoomStep));
         return;
     }
-    if (ScrollBar2->isHidden())
+    if (verticalBar->isHidden())
         return;
     // Down only while the bar is short of its end (its last place less one).
-    const int end = ScrollBar2->maximum() - 1;
+    const int end = verticalBar->maximum() - 1;
     if (delta > 0)
-        ScrollBar2->setValue(ScrollBar2->value() - kWheelStep);
-    else if (ScrollBar2->value() < end)
-        ScrollBar2->setValue(ScrollBar2->value() + kWheelStep);
+        verticalBar->setValue(verticalBar->value() - kWheelStep);
+    else if (verticalBar->value() < end)
+        verticalBar->setValue(verticalBar->value() + kWheelStep);
 }
 
 void DocumentPreview::trackPointerOver(QObject *control)
 {
-    mouseOverPreview = control == Panel3 || control == Image1;
+    mouseOverPreview = control == viewportArea || control == image;
 }
 
 bool DocumentPreview::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseMove:
-        if (watched == Image1) {
+        if (watched == image) {
             const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
             lastMouseX = pos.x();
             lastMouseY = pos.y();
@@ -380,25 +380,25 @@ bool DocumentPreview::eventFilter(QObject *watched, QEvent *event)
         trackPointerOver(watched);
         break;
     case QEvent::MouseButtonPress:
-        if (watched == Image1) {
-            Image1MouseDown();
+        if (watched == image) {
+            imagePressed();
             return true;
         }
         break;
     case QEvent::MouseButtonDblClick:
         // A quick second click is one more zoom step, as every press is.
-        if (watched == Image1) {
-            Image1MouseDown();
+        if (watched == image) {
+            imagePressed();
             return true;
         }
         break;
     case QEvent::FocusIn:
-        if (watched == TrackBar1)
+        if (watched == zoomSlider)
             mouseOverPreview = false;
         break;
     case QEvent::Resize:
-        if (watched == Panel3)
-            Panel3Resize();
+        if (watched == viewportArea)
+            viewportResized();
         break;
     default:
         break;

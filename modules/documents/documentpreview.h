@@ -39,22 +39,22 @@ class DocumentPreview : public QWidget
 public:
     explicit DocumentPreview(QWidget *parent = nullptr);
 
-    QToolBar *ToolBar2 = nullptr;
-    QToolButton *btnLupaPlus = nullptr;
-    QToolButton *btnLupaMinus = nullptr;
-    QToolButton *btnPodgladMinus = nullptr;
-    QSlider *TrackBar1 = nullptr;
-    QToolButton *btnPodgladPlus = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QFrame *Panel4 = nullptr;
-    QWidget *Panel3 = nullptr;
-    PreviewImage *Image1 = nullptr;
-    QScrollBar *ScrollBar1 = nullptr;
-    QScrollBar *ScrollBar2 = nullptr;
-    QWidget *Panel5 = nullptr;
-    QWidget *Panel6 = nullptr;
-    QTimer *timer_Podglad = nullptr;
+    QToolBar *toolBar = nullptr;
+    QToolButton *magnifierPlusButton = nullptr;
+    QToolButton *magnifierMinusButton = nullptr;
+    QToolButton *zoomOutButton = nullptr;
+    QSlider *zoomSlider = nullptr;
+    QToolButton *zoomInButton = nullptr;
+    QLabel *zoomLabel = nullptr;
+    QLabel *documentName = nullptr;
+    QFrame *viewportFrame = nullptr;
+    QWidget *viewportArea = nullptr;
+    PreviewImage *image = nullptr;
+    QScrollBar *horizontalBar = nullptr;
+    QScrollBar *verticalBar = nullptr;
+    QWidget *horizontalBarRow = nullptr;
+    QWidget *scrollCorner = nullptr;
+    QTimer *renderTimer = nullptr;
 
     // The decoded picture of the open preview; the only one held.
     QImage previewPicture;
@@ -63,24 +63,24 @@ public:
     bool mouseOverPreview = false;
 
     // Decodes file (a file that cannot be decoded counts as 0 x 0 pixels), fits it to the width and draws it.
-    void ShowPicture(const QString &file, const QString &name);
-    void ReleasePicture();
+    void showPicture(const QString &file, const QString &name);
+    void releasePicture();
 
-    void FitPreview();
-    void TrackBar1Change();
-    void UpdateScrollBars();
-    void Panel3Resize();
-    void RenderPreview();
-    void timer_PodgladTimer();
-    void btnLupaPlusClick();
-    void btnLupaMinusClick();
-    void btnPodgladPlusClick();
-    void btnPodgladMinusClick();
-    void Image1MouseDown();
-    void ScrollBar1Change();
-    void ScrollBar2Change();
+    void fitPreview();
+    void zoomChanged();
+    void updateScrollBars();
+    void viewportResized();
+    void renderPreview();
+    void renderAfterZoom();
+    void chooseMagnifierPlus();
+    void chooseMagnifierMinus();
+    void zoomIn();
+    void zoomOut();
+    void imagePressed();
+    void horizontalScrolled();
+    void verticalScrolled();
     // The routed wheel: zooms about the pointer with Ctrl, scrolls 20 pixels without; only over the preview.
-    void HandleWheel(int delta, Qt::KeyboardModifiers modifiers);
+    void handleWheel(int delta, Qt::KeyboardModifiers modifiers);
     // Mouse moves over other controls of the window: the zoom then anchors at the viewport centre or the last
     // point seen over the picture.
     void trackPointerOver(QObject *control);

@@ -4,24 +4,24 @@
 
 namespace kolva::preview {
 
-int BoundZoom(int percent)
+int boundZoom(int percent)
 {
     return qBound(kMinZoom, percent, kMaxZoom);
 }
 
-int FitZoom(int pictureWidth, int viewportWidth)
+int fitZoom(int pictureWidth, int viewportWidth)
 {
     if (pictureWidth < viewportWidth - kBar)
         return kMaxZoom;
-    return BoundZoom(pictureWidth > 0 ? (viewportWidth - kBar) * 100 / pictureWidth : kMaxZoom);
+    return boundZoom(pictureWidth > 0 ? (viewportWidth - kBar) * 100 / pictureWidth : kMaxZoom);
 }
 
-QSize ZoomedSize(QSize picture, int percent)
+QSize zoomedSize(QSize picture, int percent)
 {
     return QSize(picture.width() * percent / 100, picture.height() * percent / 100);
 }
 
-QPoint ZoomAnchor(bool pointerOverPicture, QPoint pointer, QRect image, QSize viewport)
+QPoint zoomAnchor(bool pointerOverPicture, QPoint pointer, QRect image, QSize viewport)
 {
     if (image.width() <= 0 || image.height() <= 0)
         return QPoint(50, 50);
@@ -53,20 +53,20 @@ int zoomAxis(int offset, int oldExtent, int newExtent, int anchor, int viewport)
 
 } // namespace
 
-QPoint ClampOffset(QPoint offset, QSize image, QSize viewport)
+QPoint clampOffset(QPoint offset, QSize image, QSize viewport)
 {
     return QPoint(clampAxis(offset.x(), image.width(), viewport.width()),
                   clampAxis(offset.y(), image.height(), viewport.height()));
 }
 
-QRect Zoom(QRect image, QSize newSize, QPoint anchor, QSize viewport)
+QRect zoom(QRect image, QSize newSize, QPoint anchor, QSize viewport)
 {
     const QPoint moved(zoomAxis(image.left(), image.width(), newSize.width(), anchor.x(), viewport.width()),
                        zoomAxis(image.top(), image.height(), newSize.height(), anchor.y(), viewport.height()));
-    return QRect(ClampOffset(moved, newSize, viewport), newSize);
+    return QRect(clampOffset(moved, newSize, viewport), newSize);
 }
 
-ScrollRange ScrollRangeFor(int imageExtent, int viewportExtent, int offset)
+ScrollRange scrollRangeFor(int imageExtent, int viewportExtent, int offset)
 {
     ScrollRange range;
     range.maximum = imageExtent + kBar;
@@ -76,7 +76,7 @@ ScrollRange ScrollRangeFor(int imageExtent, int viewportExtent, int offset)
     return range;
 }
 
-QString TemplatePicture(const QString &path)
+QString templatePicture(const QString &path)
 {
     const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));

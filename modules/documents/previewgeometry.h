@@ -17,22 +17,22 @@ constexpr int kMargin = 8;
 constexpr int kBar = 16;
 
 // The zoom at which a page opens: its own size when narrower than the viewport less 16, else fitted to that width.
-int FitZoom(int pictureWidth, int viewportWidth);
+int fitZoom(int pictureWidth, int viewportWidth);
 // The zoom after a step (or any value) as the slider keeps it: within 10 to 100.
-int BoundZoom(int percent);
-QSize ZoomedSize(QSize picture, int percent);
+int boundZoom(int percent);
+QSize zoomedSize(QSize picture, int percent);
 
 // The point of the picture that stays put while zooming, in percent of the shown picture: the pointer's position
 // over the picture when it is there, else the viewport's centre. A picture shown at 0 width or height has no
 // percent to give: it is anchored at its middle.
-QPoint ZoomAnchor(bool pointerOverPicture, QPoint pointer, QRect image, QSize viewport);
+QPoint zoomAnchor(bool pointerOverPicture, QPoint pointer, QRect image, QSize viewport);
 
 // Keeps an offset so that a picture at least as large as the viewport shows its edge at most 8 pixels inside, and
 // centres a smaller one.
-QPoint ClampOffset(QPoint offset, QSize image, QSize viewport);
+QPoint clampOffset(QPoint offset, QSize image, QSize viewport);
 
 // The picture's new place after a zoom to newSize about anchor (percent), clamped.
-QRect Zoom(QRect image, QSize newSize, QPoint anchor, QSize viewport);
+QRect zoom(QRect image, QSize newSize, QPoint anchor, QSize viewport);
 
 struct ScrollRange
 {
@@ -42,10 +42,10 @@ struct ScrollRange
     bool shown = false;
 };
 // One scroll bar for an image extent, the viewport extent and the image's offset along that axis.
-ScrollRange ScrollRangeFor(int imageExtent, int viewportExtent, int offset);
+ScrollRange scrollRangeFor(int imageExtent, int viewportExtent, int offset);
 
 // The empty template's picture: "2" before the extension (from the last dot of the file name).
-QString TemplatePicture(const QString &path);
+QString templatePicture(const QString &path);
 
 } // namespace preview
 } // namespace kolva

@@ -1,6 +1,6 @@
 #include "topicmodule.h"
 
-#include "Unit_prezent.h"
+#include "presentationframe.h"
 #include "appcontext.h"
 #include "contentqueries.h"
 #include "fbdatabase.h"
@@ -39,7 +39,7 @@ QList<QTreeWidgetItem *> allNodes(QTreeWidget *tree)
 
 } // namespace
 
-bool SlideContains(const QString &html, const QString &lowerPhrase)
+bool slideContains(const QString &html, const QString &lowerPhrase)
 {
     if (lowerPhrase.isEmpty())
         return false;
@@ -52,17 +52,17 @@ bool SlideContains(const QString &html, const QString &lowerPhrase)
 }
 
 TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &module, const QString &code, QWidget *parent)
-    : ModuleForm(context, shell, module, parent)
+    : TreeListModule(context, shell, module, parent)
     , m_module(module)
     , m_code(code)
 {
-    sqlTematy = queries::sqlTematy(shell->database(), module + QLatin1Char('1'), this);
-    sqlSzukaj = queries::sqlSzukaj(shell->database(), module, this);
-    Frame_Prezent1 = new TFrame_Prezent(context, shell, Panel1);
-    Frame_Prezent1->setObjectName(QStringLiteral("Frame_Prezent1"));
-    Frame_Prezent1->showsStatus = true;
-    Panel1->layout()->addWidget(Frame_Prezent1);
-    Frame_Prezent1->hide();
+    treeQuery = queries::tree(shell->database(), module + QLatin1Char('1'), this);
+    searchQuery = queries::slideSearch(shell->database(), module, this);
+    presentation = new PresentationFrame(context, shell, listPane);
+    presentation->setObjectName(QStringLiteral("presentation"));
+    presentation->showsStatus = true;
+    listPane->layout()->addWidget(presentation);
+    presentation->hide();
 }
 
 QString TopicModule::relatedTopicsName()
@@ -70,9 +70,9 @@ QString TopicModule::relatedTopicsName()
     return QStringLiteral("Przykłady/Zagadnienia pokrewne");
 }
 
-void TopicModule::BuildTree(bool includeRelated)
+void TopicModule::buildTopicTree(bool includeRelated)
 {
-    buildTree(sqlTematy, [includeRelated](const Row &row) {
+    buildTree(treeQuery, [includeRelated](const Row &row) {
         if (!includeRelated && row.name == relatedTopicsName())
             return -1;
         return row.type == QLatin1String("P") ? 1 : 0;
@@ -81,46 +81,46 @@ void TopicModule::BuildTree(bool includeRelated)
 
 void TopicModule::startModule()
 {
-    Frame_Prezent1->Start();
-    BuildTree(false);
-    TreeView1Change();
+    presentation->start();
+    buildTopicTree(false);
+    showSelectedNode();
 }
 
 void TopicModule::stopModule()
 {
-    Frame_Prezent1->Stop();
-    sqlTematy->close();
+    presentation->stop();
+    treeQuery->close();
 }
 
 void TopicModule::displayNode(QTreeWidgetItem *node)
 {
     if (!node) {
-        showGrid(false);
-        Frame_Prezent1->hide();
+        showList(false);
+        presentation->hide();
         m_context.seams.messages->showMessage(tr("Nie znaleziono pasujących wpisów."));
         return;
     }
     const int kind = node->data(0, KindRole).toInt();
     switch (kind) {
     case 0:
-        showGrid(true);
-        Frame_Prezent1->hide();
+        showList(true);
+        presentation->hide();
         m_title = node->text(0);
-        m_shell->ShowStatus(m_title);
-        showGroupList(sqlTematy, node->data(0, IdRole).toInt());
+        m_shell->showStatus(m_title);
+        showGroupList(treeQuery, node->data(0, IdRole).toInt());
         break;
     case 1:
-        showGrid(false);
-        Frame_Prezent1->show();
+        showList(false);
+        presentation->show();
         m_title = node->text(0);
-        Frame_Prezent1->LoadPresentation(m_module, node->data(0, IdRole).toInt(), 0, m_title, phrase);
+        presentation->loadPresentation(m_module, node->data(0, IdRole).toInt(), 0, m_title, phrase);
         break;
     case 2: {
-        showGrid(false);
-        Frame_Prezent1->show();
-        QTreeWidgetItem *presentation = parentNode(node);
-        m_title = presentation ? presentation->text(0) : QString();
-        Frame_Prezent1->LoadPresentation(m_module, node->data(0, IdRole).toInt(), node->data(0, DataRole).toInt(),
+        showList(false);
+        presentation->show();
+        QTreeWidgetItem *presentationNode = parentNode(node);
+        m_title = presentationNode ? presentationNode->text(0) : QString();
+        presentation->loadPresentation(m_module, node->data(0, IdRole).toInt(), node->data(0, DataRole).toInt(),
                                          m_title, phrase);
         break;
     }
@@ -130,52 +130,52 @@ void TopicModule::displayNode(QTreeWidgetItem *node)
     }
 }
 
-bool TopicModule::ShowTopic(int topicId, int slideId)
+bool TopicModule::showTopic(int topicId, int slideId)
 {
     if (!selectNode(topicId))
         return false;
-    showGrid(false);
-    Frame_Prezent1->show();
+    showList(false);
+    presentation->show();
     // A top-level presentation has no parent: its own name is the title then.
-    QTreeWidgetItem *node = TreeView1->currentItem();
+    QTreeWidgetItem *node = tree->currentItem();
     QTreeWidgetItem *parent = parentNode(node);
     m_title = parent ? parent->text(0) : node->text(0);
-    return !Frame_Prezent1->LoadPresentation(m_module, topicId, slideId, m_title, phrase).isEmpty();
+    return !presentation->loadPresentation(m_module, topicId, slideId, m_title, phrase).isEmpty();
 }
 
-void TopicModule::Search(const QString &text)
+void TopicModule::search(const QString &text)
 {
     phrase = text.toLower();
     if (!treeShown())
-        btnDrzewkoOnOffClick();
-    BuildTree(true);
+        toggleTree();
+    buildTopicTree(true);
 
     {
-        const QSignalBlocker quiet(TreeView1);
+        const QSignalBlocker quiet(tree);
         // The first presentation node of each ID, in tree order.
         QHash<int, QTreeWidgetItem *> presentations;
-        const QList<QTreeWidgetItem *> nodes = allNodes(TreeView1);
+        const QList<QTreeWidgetItem *> nodes = allNodes(tree);
         for (QTreeWidgetItem *node : nodes) {
             if (kindOf(node) == PresentationNode && !presentations.contains(node->data(0, IdRole).toInt()))
                 presentations.insert(node->data(0, IdRole).toInt(), node);
         }
 
         // Every HTML slide of the module in one query, matched as it arrives: the texts are not kept.
-        sqlSzukaj->close();
+        searchQuery->close();
         int id = -1, master = -1, html = -1, order = -1;
         static const QIcon foundIcon = nodeIcon(FoundSlideNode);
-        sqlSzukaj->forEachRow([&](const QVector<QVariant> &row) {
+        searchQuery->forEachRow([&](const QVector<QVariant> &row) {
             if (html < 0) {
-                id = sqlSzukaj->fieldIndex(QStringLiteral("ID"));
-                master = sqlSzukaj->fieldIndex(QStringLiteral("MASTERID"));
-                html = sqlSzukaj->fieldIndex(QStringLiteral("TRESC"));
-                order = sqlSzukaj->fieldIndex(QStringLiteral("KOLEJ"));
+                id = searchQuery->fieldIndex(QStringLiteral("ID"));
+                master = searchQuery->fieldIndex(QStringLiteral("MASTERID"));
+                html = searchQuery->fieldIndex(QStringLiteral("TRESC"));
+                order = searchQuery->fieldIndex(QStringLiteral("KOLEJ"));
             }
-            if (!SlideContains(row.at(html).toString(), phrase))
+            if (!slideContains(row.at(html).toString(), phrase))
                 return;
             const int masterId = row.at(master).toInt();
-            QTreeWidgetItem *presentation = presentations.value(masterId);
-            if (!presentation)
+            QTreeWidgetItem *presentationNode = presentations.value(masterId);
+            if (!presentationNode)
                 return;
             auto *found =
                 new QTreeWidgetItem(QStringList(QStringLiteral("Slajd ") + QString::number(row.at(order).toInt())));
@@ -183,70 +183,70 @@ void TopicModule::Search(const QString &text)
             found->setData(0, KindRole, FoundSlideNode);
             found->setData(0, IdRole, masterId);
             found->setData(0, DataRole, row.at(id).toInt());
-            presentation->addChild(found);
+            presentationNode->addChild(found);
         });
 
         // From the last node up: a group whose members all went is empty by the time it is reached.
-        const QList<QTreeWidgetItem *> pruned = allNodes(TreeView1);
+        const QList<QTreeWidgetItem *> pruned = allNodes(tree);
         for (auto it = pruned.crbegin(); it != pruned.crend(); ++it) {
             if (kindOf(*it) != FoundSlideNode && (*it)->childCount() == 0)
                 delete *it;
         }
-        TreeView1->expandAll();
+        tree->expandAll();
     }
-    TreeView1Change();
-    TreeView1->scrollToTop();
-    TreeView1->horizontalScrollBar()->setValue(0);
-    TreeView1->setFocus(Qt::OtherFocusReason);
+    showSelectedNode();
+    tree->scrollToTop();
+    tree->horizontalScrollBar()->setValue(0);
+    tree->setFocus(Qt::OtherFocusReason);
 }
 
-void TopicModule::EndSearch()
+void TopicModule::endSearch()
 {
-    const QTreeWidgetItem *selected = TreeView1->currentItem();
+    const QTreeWidgetItem *selected = tree->currentItem();
     const bool hadNode = selected != nullptr;
     const bool wasGroup = hadNode && kindOf(selected) == GroupNode;
     const int state = hadNode ? selected->data(0, IdRole).toInt() : 0;
-    BuildTree(false);
+    buildTopicTree(false);
     phrase.clear();
-    Frame_Prezent1->ClearHighlight();
+    presentation->clearHighlight();
     if (hadNode) {
-        const QSignalBlocker quiet(TreeView1);
+        const QSignalBlocker quiet(tree);
         const int kind = wasGroup ? GroupNode : PresentationNode;
-        for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             if (kindOf(*it) == kind && (*it)->data(0, IdRole).toInt() == state) {
-                TreeView1->setCurrentItem(*it);
+                tree->setCurrentItem(*it);
                 break;
             }
         }
     }
-    TreeView1Change();
+    showSelectedNode();
 }
 
-void TopicModule::TrackSlide(int presentationId, int slideNumber)
+void TopicModule::trackSlide(int presentationId, int slideNumber)
 {
-    const QSignalBlocker quiet(TreeView1);
+    const QSignalBlocker quiet(tree);
     const QString text = QStringLiteral("Slajd ") + QString::number(slideNumber);
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if (kindOf(*it) == PresentationNode && (*it)->data(0, IdRole).toInt() == presentationId) {
-            TreeView1->setCurrentItem(*it);
+            tree->setCurrentItem(*it);
             break;
         }
     }
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if (kindOf(*it) == FoundSlideNode && (*it)->data(0, IdRole).toInt() == presentationId &&
             (*it)->text(0) == text) {
-            TreeView1->setCurrentItem(*it);
+            tree->setCurrentItem(*it);
             break;
         }
     }
 }
 
-QString TopicModule::CurrentTopicLink() const
+QString TopicModule::currentTopicLink() const
 {
     const int id = selectedNodeId();
     if (id == 0)
         return QString();
-    FbQuery *slides = Frame_Prezent1->sqlPrezentacja;
+    FbQuery *slides = presentation->slidesQuery;
     const int slide = slides->isOpen() && !slides->isEmpty() ? slides->asInteger(QStringLiteral("ID")) : 0;
     return QStringLiteral("OR0_%1_%2_%3").arg(m_code).arg(id).arg(slide);
 }

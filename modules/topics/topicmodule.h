@@ -1,45 +1,45 @@
 #pragma once
 
-#include "moduleform.h"
+#include "treelistmodule.h"
 
 namespace kolva {
 
-class TFrame_Prezent;
+class PresentationFrame;
 
 // Whether a slide's HTML holds the phrase (already in lower case) on one of its lines, compared in lower case; tags
 // and entities count as written.
-bool SlideContains(const QString &html, const QString &lowerPhrase);
+bool slideContains(const QString &html, const QString &lowerPhrase);
 
 // A topic module: the tree of groups and presentations beside the group's children or the presentation's slides.
 // TForm_PRAKT and TForm_RADY differ only in their tables, names and one focus detail.
-class TopicModule : public ModuleForm
+class TopicModule : public TreeListModule
 {
     Q_OBJECT
 public:
     // module: "PRAKTYK" or "RADY"; code: "PR" or "WR" in link commands.
     TopicModule(AppContext &context, Shell *shell, const QString &module, const QString &code, QWidget *parent);
 
-    FbQuery *sqlTematy = nullptr;
-    FbQuery *sqlSzukaj = nullptr;
-    TFrame_Prezent *Frame_Prezent1 = nullptr;
+    FbQuery *treeQuery = nullptr;
+    FbQuery *searchQuery = nullptr;
+    PresentationFrame *presentation = nullptr;
     QString phrase;
 
     // Selects the topic and opens its presentation at the slide (0: the first); false when the topic is not in the
     // tree or the slide is not in the presentation.
-    bool ShowTopic(int topicId, int slideId);
+    bool showTopic(int topicId, int slideId);
     // "OR0_PR_<topic>_<slide>" (or "OR0_WR_...") for what the module shows; empty when no node is selected.
-    QString CurrentTopicLink() const;
+    QString currentTopicLink() const;
 
     // The name a row must have for its group to be left out of the normal tree.
     static QString relatedTopicsName();
-    void BuildTree(bool includeRelated);
+    void buildTopicTree(bool includeRelated);
 
     // Turns the tree into the found slides ("Slajd <n>" under their presentations) and highlights the text on every
     // slide shown until EndSearch brings the normal tree back.
-    void Search(const QString &text);
-    void EndSearch();
+    void search(const QString &text);
+    void endSearch();
     // Quietly selects the presentation, then its found-slide node for the slide number when there is one.
-    void TrackSlide(int presentationId, int slideNumber);
+    void trackSlide(int presentationId, int slideNumber);
 
 protected:
     void startModule() override;

@@ -20,14 +20,14 @@ public:
         if (prepare)
             prepare(env);
         module = std::make_unique<Module>(env.context, &env.shell);
-        host = hostPanel(module->Panel00);
-        module->ModuleStart();
+        host = hostPanel(module->content);
+        module->start();
     }
 
     ~HostedModule()
     {
-        module->ModuleStop();
-        module->Panel00->setParent(module.get());
+        module->stop();
+        module->content->setParent(module.get());
         host.reset();
         module.reset();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "appcontext.h"
 #include "fakeseams.h"
 #include "program.h"
@@ -35,7 +35,7 @@ struct Run
             form()->show();
     }
 
-    TForm1 *form() { return program->forms().Form1; }
+    MainWindow *form() { return program->windows().mainWindow; }
 
     bool waitForStartup()
     {

@@ -26,11 +26,11 @@ public:
     QString programFolder() const override { return m_programFolder; }
     QString workingFolder() const override { return m_programFolder; }
     QString documentsFolder() const override { return m_programFolder; }
-    void ShowStatus(const QString &info) override { statuses.append(info); }
-    void RunLinkCommand(const QString &command) override { commands.append(command); }
-    void RemovePresentation(int number) override { removed.append(number); }
-    void SelectActiveInWindowList() override {}
-    void StopFocusTimers() override { ++focusTimerStops; }
+    void showStatus(const QString &info) override { statuses.append(info); }
+    void runLinkCommand(const QString &command) override { commands.append(command); }
+    void removePresentationWindow(int number) override { removed.append(number); }
+    void selectActiveInWindowList() override {}
+    void stopFocusTimers() override { ++focusTimerStops; }
     QRect mainWindowGeometry() const override { return QRect(10, 10, 600, 500); }
     bool showSaveAsHint() const override { return saveAsHint; }
     void setShowSaveAsHint(bool on) override { saveAsHint = on; }

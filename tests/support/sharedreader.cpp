@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     try {
         kolva::FbDatabase db;
         db.open({args.at(2), QStringLiteral("sysdba"), QString(), QStringLiteral("WIN1250"), 3});
-        std::unique_ptr<kolva::FbQuery> topics(kolva::queries::sqlTematy(&db, QStringLiteral("PRAKTYK1"), nullptr));
+        std::unique_ptr<kolva::FbQuery> topics(kolva::queries::tree(&db, QStringLiteral("PRAKTYK1"), nullptr));
         topics->setParam(QStringLiteral("popid"), 0);
         topics->open();
         std::printf("open %d %s\n", topics->recordCount(),

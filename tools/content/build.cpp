@@ -298,8 +298,8 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
                 slide.thumbnail = cardThumbnail(slide.name);
         }
     };
-    thumbnails(model.praktyk2, QStringLiteral("praktyk"));
-    thumbnails(model.rady2, QStringLiteral("rady"));
+    thumbnails(model.definitionsSlides, QStringLiteral("praktyk"));
+    thumbnails(model.tipsSlides, QStringLiteral("rady"));
 
     const QString filmSpec = source.filePath(QStringLiteral("film.txt"));
     if (QFileInfo::exists(filmSpec)) {

@@ -389,8 +389,8 @@ PageRefs slideReferences(const QString &text, const QString &folder, PageCompose
     if (!mayHoldReferences(text))
         return {};
     const QString encoded = encodedFolder(folder);
-    composer.ComposeSlidePage(text, QString(), encoded);
-    return collectReferences(JoinLines(composer.pageLines), encoded);
+    composer.composeSlidePage(text, QString(), encoded);
+    return collectReferences(joinLines(composer.pageLines), encoded);
 }
 
 // The body of a glossary entry as the glossary window composes it.
@@ -399,7 +399,7 @@ PageRefs entryReferences(const QString &text, const QString &folder)
     if (!mayHoldReferences(text))
         return {};
     const QString encoded = encodedFolder(folder);
-    QString body = JoinLines(SplitLines(text));
+    QString body = joinLines(splitLines(text));
     if (body.contains(QLatin1String("<img"))) {
         const QString source = QStringLiteral("<img src=\"");
         body.replace(source, source + encoded);
@@ -1187,7 +1187,7 @@ private:
         m_messageShown = m_acted = false;
         m_linkCheck.clear();
         m_linkProblem.clear();
-        RunLinkCommandOn(*this, command);
+        runLinkCommand(*this, command);
         const QString link = written == command
                                  ? QStringLiteral("link %1").arg(quoted(command))
                                  : QStringLiteral("link %1 (command %2)").arg(quoted(written), quoted(command));
@@ -1195,7 +1195,7 @@ private:
             error(table, id, m_linkCheck.toLatin1().constData(), link + QStringLiteral(": ") + m_linkProblem);
             return;
         }
-        const QString text = StripLinkPrefixes(command);
+        const QString text = stripLinkPrefixes(command);
         if (m_messageShown) {
             const QString why =
                 text.startsWith(QLatin1String("OR"))
@@ -1209,7 +1209,7 @@ private:
         }
         if (m_acted)
             return;
-        const auto topic = ParseTopicCommand(text);
+        const auto topic = parseTopicCommand(text);
         error(table, id, "link-does-nothing",
               link + (topic && topic->action == QLatin1Char('0')
                           ? QStringLiteral(": the program cannot go to a test; the link does nothing")

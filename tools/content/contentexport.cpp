@@ -246,10 +246,10 @@ void writeDocuments(const QString &sourceFolder, const ContentModel &model)
 {
     RecordWriter writer;
     writer.comment(QStringLiteral("Written by kolva-content export: tables DOKUM1 and DOKUM2."));
-    const QVector<int> order = treeOrder(model.dokum1);
-    writeNodes(writer, model.dokum1, order);
+    const QVector<int> order = treeOrder(model.documentGroups);
+    writeNodes(writer, model.documentGroups, order);
     const auto ordered = underOwners<DocumentRow>(
-        model.dokum1, order, model.dokum2, &DocumentRow::group, [](const DocumentRow &a, const DocumentRow &b) {
+        model.documentGroups, order, model.documents, &DocumentRow::group, [](const DocumentRow &a, const DocumentRow &b) {
             return std::make_pair(a.order, a.id) < std::make_pair(b.order, b.id);
         });
     for (const DocumentRow *document : ordered) {
@@ -269,10 +269,10 @@ void writeTests(const QString &sourceFolder, const ContentModel &model)
 {
     RecordWriter writer;
     writer.comment(QStringLiteral("Written by kolva-content export: tables TEST1 and TEST2."));
-    const QVector<int> order = treeOrder(model.test1);
-    writeNodes(writer, model.test1, order);
+    const QVector<int> order = treeOrder(model.quizTree);
+    writeNodes(writer, model.quizTree, order);
     const auto ordered =
-        underOwners<QuestionRow>(model.test1, order, model.test2, &QuestionRow::test,
+        underOwners<QuestionRow>(model.quizTree, order, model.questions, &QuestionRow::test,
                                  [](const QuestionRow &a, const QuestionRow &b) { return a.id < b.id; });
     for (const QuestionRow *question : ordered) {
         writer.begin("question");
@@ -293,7 +293,7 @@ void writeGlossary(const QString &sourceFolder, const ContentModel &model)
 {
     RecordWriter writer;
     writer.comment(QStringLiteral("Written by kolva-content export: table SLOWNIK."));
-    for (const GlossaryRow &entry : model.slownik) {
+    for (const GlossaryRow &entry : model.glossary) {
         writer.begin("entry");
         writer.field("id", entry.id);
         writer.field("word", entry.word);
@@ -338,16 +338,16 @@ ContentModel readContentDatabase(const QString &databasePath, QStringList *notes
     }
     Notes collected;
     ContentModel model;
-    readTree(db, QStringLiteral("PRAKTYK1"), model.praktyk1, collected);
-    readTree(db, QStringLiteral("RADY1"), model.rady1, collected);
-    readTree(db, QStringLiteral("DOKUM1"), model.dokum1, collected);
-    readTree(db, QStringLiteral("TEST1"), model.test1, collected);
-    readSlides(db, QStringLiteral("PRAKTYK2"), model.praktyk2, collected);
-    readSlides(db, QStringLiteral("RADY2"), model.rady2, collected);
+    readTree(db, QStringLiteral("PRAKTYK1"), model.definitionsTree, collected);
+    readTree(db, QStringLiteral("RADY1"), model.tipsTree, collected);
+    readTree(db, QStringLiteral("DOKUM1"), model.documentGroups, collected);
+    readTree(db, QStringLiteral("TEST1"), model.quizTree, collected);
+    readSlides(db, QStringLiteral("PRAKTYK2"), model.definitionsSlides, collected);
+    readSlides(db, QStringLiteral("RADY2"), model.tipsSlides, collected);
 
     readRows(db, QStringLiteral("select ID, MASTERID, NAZWA, PLIK, PODGLAD, LINK, KOLEJ from DOKUM2 order by ID"),
              [&](const QVector<QVariant> &row) {
-                 model.dokum2.append(
+                 model.documents.append(
                      {row.at(0).toInt(), collected.number(row.at(1), "DOKUM2.MASTERID"),
                       collected.text(row.at(2), "DOKUM2.NAZWA"), collected.text(row.at(3), "DOKUM2.PLIK"),
                       collected.text(row.at(4), "DOKUM2.PODGLAD"), collected.text(row.at(5), "DOKUM2.LINK", true),
@@ -365,10 +365,10 @@ ContentModel readContentDatabase(const QString &databasePath, QStringList *notes
                 question.answers[i] = collected.text(row.at(3 + i), answers[i]);
             question.right = collected.text(row.at(7), "TEST2.POPRAW");
             question.link = collected.text(row.at(8), "TEST2.LINK", true);
-            model.test2.append(question);
+            model.questions.append(question);
         });
     readRows(db, QStringLiteral("select ID, HASLO, TRESC from SLOWNIK order by ID"), [&](const QVector<QVariant> &row) {
-        model.slownik.append({row.at(0).toInt(), collected.text(row.at(1), "SLOWNIK.HASLO"),
+        model.glossary.append({row.at(0).toInt(), collected.text(row.at(1), "SLOWNIK.HASLO"),
                               collected.text(row.at(2), "SLOWNIK.TRESC")});
     });
 
@@ -378,9 +378,9 @@ ContentModel readContentDatabase(const QString &databasePath, QStringList *notes
             list.append(row.id);
         return list;
     };
-    collected.duplicates(QStringLiteral("DOKUM2"), ids(model.dokum2));
-    collected.duplicates(QStringLiteral("TEST2"), ids(model.test2));
-    collected.duplicates(QStringLiteral("SLOWNIK"), ids(model.slownik));
+    collected.duplicates(QStringLiteral("DOKUM2"), ids(model.documents));
+    collected.duplicates(QStringLiteral("TEST2"), ids(model.questions));
+    collected.duplicates(QStringLiteral("SLOWNIK"), ids(model.glossary));
     *notes += collected.list();
     return model;
 }
@@ -397,8 +397,8 @@ QStringList exportContent(const ContentLocation &location, const QString &source
 
     QStringList notes;
     const ContentModel model = readContentDatabase(location.databasePath, &notes);
-    writeTopics(folder, location.dataFolder, "praktyk", model.praktyk1, model.praktyk2);
-    writeTopics(folder, location.dataFolder, "rady", model.rady1, model.rady2);
+    writeTopics(folder, location.dataFolder, "praktyk", model.definitionsTree, model.definitionsSlides);
+    writeTopics(folder, location.dataFolder, "rady", model.tipsTree, model.tipsSlides);
     writeDocuments(folder, model);
     writeTests(folder, model);
     writeGlossary(folder, model);

@@ -64,11 +64,11 @@ struct GlossaryRow
 // The rows of every content table; what the content tool turns into a database.
 struct ContentModel
 {
-    QVector<TreeRow> praktyk1, rady1, dokum1, test1;
-    QVector<SlideRow> praktyk2, rady2;
-    QVector<DocumentRow> dokum2;
-    QVector<QuestionRow> test2;
-    QVector<GlossaryRow> slownik;
+    QVector<TreeRow> definitionsTree, tipsTree, documentGroups, quizTree;
+    QVector<SlideRow> definitionsSlides, tipsSlides;
+    QVector<DocumentRow> documents;
+    QVector<QuestionRow> questions;
+    QVector<GlossaryRow> glossary;
     QString schemaSql; // empty: the built-in table definitions
 };
 

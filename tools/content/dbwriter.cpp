@@ -1,6 +1,6 @@
 #include "contentmodel.h"
 
-#include "win1250.h"
+#include "windows1250.h"
 
 #include <QFile>
 #include <QVariant>
@@ -58,7 +58,7 @@ public:
     void execute(const QString &sql)
     {
         ISC_STATUS_ARRAY status;
-        const QByteArray text = toWin1250(sql);
+        const QByteArray text = toWindows1250(sql);
         isc_dsql_execute_immediate(status, &m_db, &m_tr, 0, text.constData(), 3, nullptr);
         check(status, sql.left(60));
     }
@@ -81,7 +81,7 @@ public:
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        const QByteArray sql = toWin1250(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        const QByteArray sql = toWindows1250(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                              .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         ISC_STATUS_ARRAY status;
         isc_stmt_handle stmt = 0;
@@ -124,7 +124,7 @@ public:
                     continue;
                 }
                 buffers[i] =
-                    value.typeId() == QMetaType::QByteArray ? value.toByteArray() : toWin1250(value.toString());
+                    value.typeId() == QMetaType::QByteArray ? value.toByteArray() : toWindows1250(value.toString());
                 if (declared[i] == SQL_BLOB) {
                     blobs[i] = writeBlob(buffers[i]);
                     var.sqltype = SQL_BLOB + 1;
@@ -290,15 +290,15 @@ void fillDatabase(const ContentModel &model, const QString &path)
         w.execute(statement);
     w.commit();
 
-    insertTree(w, QStringLiteral("PRAKTYK1"), model.praktyk1);
-    insertTree(w, QStringLiteral("RADY1"), model.rady1);
-    insertTree(w, QStringLiteral("DOKUM1"), model.dokum1);
-    insertTree(w, QStringLiteral("TEST1"), model.test1);
-    insertSlides(w, QStringLiteral("PRAKTYK2"), model.praktyk2);
-    insertSlides(w, QStringLiteral("RADY2"), model.rady2);
+    insertTree(w, QStringLiteral("PRAKTYK1"), model.definitionsTree);
+    insertTree(w, QStringLiteral("RADY1"), model.tipsTree);
+    insertTree(w, QStringLiteral("DOKUM1"), model.documentGroups);
+    insertTree(w, QStringLiteral("TEST1"), model.quizTree);
+    insertSlides(w, QStringLiteral("PRAKTYK2"), model.definitionsSlides);
+    insertSlides(w, QStringLiteral("RADY2"), model.tipsSlides);
 
     QVector<QVector<QVariant>> docs;
-    for (const DocumentRow &r : model.dokum2)
+    for (const DocumentRow &r : model.documents)
         docs.append({r.id, r.group, text(r.name), text(r.file), text(r.preview),
                      r.link.isEmpty() ? QVariant() : text(r.link), r.order});
     w.insert(QStringLiteral("DOKUM2"),
@@ -307,7 +307,7 @@ void fillDatabase(const ContentModel &model, const QString &path)
              docs);
 
     QVector<QVector<QVariant>> questions;
-    for (const QuestionRow &r : model.test2)
+    for (const QuestionRow &r : model.questions)
         questions.append({r.id, r.test, text(r.question), text(r.answers[0]), text(r.answers[1]), text(r.answers[2]),
                           text(r.answers[3]), text(r.right), r.link.isEmpty() ? QVariant() : text(r.link)});
     w.insert(QStringLiteral("TEST2"),
@@ -317,7 +317,7 @@ void fillDatabase(const ContentModel &model, const QString &path)
              questions);
 
     QVector<QVector<QVariant>> entries;
-    for (const GlossaryRow &r : model.slownik)
+    for (const GlossaryRow &r : model.glossary)
         entries.append({r.id, text(r.word), text(r.body)});
     w.insert(QStringLiteral("SLOWNIK"), {QStringLiteral("ID"), QStringLiteral("HASLO"), QStringLiteral("TRESC")},
              entries);

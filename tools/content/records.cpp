@@ -238,11 +238,11 @@ void checkUnique(QVector<int> &ids, int id, const Fields &f)
 void parseRecords(const QString &kind, const QString &fileName, const QString &text, ContentModel &model)
 {
     const bool topics = kind == QLatin1String("praktyk") || kind == QLatin1String("rady");
-    auto &tree = kind == QLatin1String("praktyk") ? model.praktyk1
-                 : kind == QLatin1String("rady")  ? model.rady1
-                 : kind == QLatin1String("dokum") ? model.dokum1
-                                                  : model.test1;
-    auto &slides = kind == QLatin1String("praktyk") ? model.praktyk2 : model.rady2;
+    auto &tree = kind == QLatin1String("praktyk") ? model.definitionsTree
+                 : kind == QLatin1String("rady")  ? model.tipsTree
+                 : kind == QLatin1String("dokum") ? model.documentGroups
+                                                  : model.quizTree;
+    auto &slides = kind == QLatin1String("praktyk") ? model.definitionsSlides : model.tipsSlides;
     QVector<int> nodeIds, rowIds;
 
     for (const Record &record : splitRecords(fileName, text)) {
@@ -274,7 +274,7 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.file = f.text("file");
             row.preview = f.text("preview");
             row.link = f.text("link", false);
-            model.dokum2.append(row);
+            model.documents.append(row);
         } else if (record.kind == QLatin1String("question") && kind == QLatin1String("test")) {
             QuestionRow row;
             row.id = f.number("id");
@@ -287,14 +287,14 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.answers[3] = f.text("d");
             row.right = f.text("answer");
             row.link = f.text("link", false);
-            model.test2.append(row);
+            model.questions.append(row);
         } else if (record.kind == QLatin1String("entry") && kind == QLatin1String("slownik")) {
             GlossaryRow row;
             row.id = f.number("id");
             checkUnique(rowIds, row.id, f);
             row.word = f.text("word");
             row.body = f.body();
-            model.slownik.append(row);
+            model.glossary.append(row);
         } else {
             f.fail(QStringLiteral("unknown record kind '@%1'").arg(record.kind));
         }

@@ -1,0 +1,608 @@
+#include "quizmodule.h"
+
+#include "appcontext.h"
+#include "contentqueries.h"
+#include "fbdatabase.h"
+#include "shell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace kolva {
+
+namespace {
+
+const QColor kHeaderColour(126, 0, 1);
+const QColor kHeaderText(255, 255, 128);
+
+QLabel *label(const QString &name, const QString &text, int pixelSize, bool bold, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    l->setFont(font);
+    return l;
+}
+
+QWidget *header(QWidget *parent, int height)
+{
+    auto *panel = new QWidget(parent);
+    panel->setFixedHeight(height);
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, kHeaderColour);
+    p.setColor(QPalette::WindowText, kHeaderText);
+    panel->setPalette(p);
+    return panel;
+}
+
+QString pictureFile(AnswerPicture picture)
+{
+    switch (picture) {
+    case AnswerPicture::On:
+        return QStringLiteral(":/art/test_on.png");
+    case AnswerPicture::Error:
+        return QStringLiteral(":/art/test_err.png");
+    case AnswerPicture::Off:
+        break;
+    }
+    return QStringLiteral(":/art/test_off.png");
+}
+
+void paintPanel(QFrame *panel, const QColor &colour)
+{
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, colour);
+    panel->setPalette(p);
+}
+
+} // namespace
+
+QuizModule::QuizModule(AppContext &context, Shell *shell, QWidget *parent)
+    : TreeListModule(context, shell, QStringLiteral("TESTY"), parent)
+{
+    setObjectName(QStringLiteral("QuizModule"));
+    treeQuery = queries::tree(shell->database(), QStringLiteral("TEST1"), this);
+    questionPoolQuery = queries::slideRange(shell->database(), this);
+    questionsQuery = queries::questions(shell->database(), this);
+
+    pages = new QStackedWidget(listPane);
+    pages->setObjectName(QStringLiteral("pages"));
+    listPane->layout()->addWidget(pages);
+    createStartPage();
+    createQuestionPage();
+    createSummaryPage();
+    pages->hide();
+
+    nextQuestionTimer = new QTimer(this);
+    nextQuestionTimer->setObjectName(QStringLiteral("nextQuestionTimer"));
+    nextQuestionTimer->setInterval(500);
+    connect(nextQuestionTimer, &QTimer::timeout, this, &QuizModule::goToNextQuestion);
+}
+
+void QuizModule::createStartPage()
+{
+    startPage = new QWidget(pages);
+    startPage->setObjectName(QStringLiteral("startPage"));
+    auto *page = new QVBoxLayout(startPage);
+    page->setContentsMargins(0, 0, 0, 0);
+    QWidget *top = header(startPage, 97);
+    auto *topLayout = new QVBoxLayout(top);
+    startCaption = label(QStringLiteral("startCaption"), tr("Test dotyczący zagadnienia:"), 13, false, top);
+    startTestName = label(QStringLiteral("startTestName"), QString(), 19, false, top);
+    for (QLabel *l : {startCaption, startTestName}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        topLayout->addWidget(l);
+    }
+    page->addWidget(top);
+    page->addStretch(1);
+    startButton = new QToolButton(startPage);
+    startButton->setObjectName(QStringLiteral("startButton"));
+    startButton->setText(tr("   Rozpocznij test    "));
+    startButton->setIcon(QIcon(QStringLiteral(":/art/test_start.png")));
+    startButton->setIconSize(QSize(48, 48));
+    startButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    startButton->setFixedSize(206, 54);
+    QFont startFont(QStringLiteral("Liberation Sans"));
+    startFont.setPixelSize(16);
+    startFont.setBold(true);
+    startButton->setFont(startFont);
+    page->addWidget(startButton, 0, Qt::AlignHCenter);
+    page->addStretch(2);
+    questionCountLabel = label(QStringLiteral("questionCountLabel"), QString(), 13, false, startPage);
+    poolSizeLabel = label(QStringLiteral("poolSizeLabel"), QString(), 13, false, startPage);
+    page->addWidget(questionCountLabel);
+    page->addWidget(poolSizeLabel);
+    pages->addWidget(startPage);
+    connect(startButton, &QToolButton::clicked, this, &QuizModule::startTest);
+}
+
+void QuizModule::createQuestionPage()
+{
+    questionPage = new QWidget(pages);
+    questionPage->setObjectName(QStringLiteral("questionPage"));
+    auto *page = new QVBoxLayout(questionPage);
+    page->setContentsMargins(6, 6, 6, 0);
+    questionCounter = label(QStringLiteral("questionCounter"), QString(), 13, true, questionPage);
+    questionText = label(QStringLiteral("questionText"), QString(), 16, true, questionPage);
+    questionText->setWordWrap(true);
+    page->addWidget(questionCounter);
+    page->addWidget(questionText);
+    for (int i = 0; i < 4; ++i) {
+        const QString letter = answerLetters().at(i);
+        auto *panel = new QFrame(questionPage);
+        panel->setObjectName(QStringLiteral("answerPanel") + letter);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(2);
+        panel->setMinimumHeight(64);
+        panel->setAutoFillBackground(true);
+        auto *row = new QHBoxLayout(panel);
+        answerMarks[i] = new QLabel(panel);
+        answerMarks[i]->setObjectName(QStringLiteral("answerMark") + letter);
+        answerMarks[i]->setFixedSize(65, 50);
+        answerMarks[i]->setAlignment(Qt::AlignCenter);
+        answerLetterLabels[i] =
+            label(QStringLiteral("answerLetter") + letter, QStringLiteral(" %1:").arg(letter), 21, true, panel);
+        answerLetterLabels[i]->setFixedWidth(101);
+        answerLetterLabels[i]->setStyleSheet(QStringLiteral("color: maroon;"));
+        answerTexts[i] = label(QStringLiteral("answerText") + letter, QString(), 13, true, panel);
+        answerTexts[i]->setWordWrap(true);
+        row->addWidget(answerMarks[i]);
+        row->addWidget(answerLetterLabels[i]);
+        row->addWidget(answerTexts[i], 1);
+        for (QWidget *w : {static_cast<QWidget *>(answerLetterLabels[i]), static_cast<QWidget *>(answerTexts[i])}) {
+            w->setMouseTracking(true);
+            w->setCursor(Qt::PointingHandCursor);
+            w->installEventFilter(this);
+        }
+        answerPanels[i] = panel;
+        page->addWidget(panel);
+    }
+    auto *buttons = new QHBoxLayout;
+    previousButton = new QPushButton(tr("Wstecz"), questionPage);
+    nextButton = new QPushButton(tr("Dalej"), questionPage);
+    nextButton->setLayoutDirection(Qt::RightToLeft);
+    confirmButton = new QPushButton(tr("Zatwierdź"), questionPage);
+    hintButton = new QPushButton(tr("Podpowiedź"), questionPage);
+    finishButton = new QPushButton(tr(" Zakończ"), questionPage);
+    const std::pair<QPushButton *, const char *> named[] = {{previousButton, "previousButton"},
+                                                            {nextButton, "nextButton"},
+                                                            {confirmButton, "confirmButton"},
+                                                            {hintButton, "hintButton"},
+                                                            {finishButton, "finishButton"}};
+    for (const auto &[button, name] : named) {
+        button->setObjectName(QString::fromLatin1(name));
+        button->setMinimumHeight(32);
+        if (button == finishButton)
+            buttons->addStretch(1);
+        buttons->addWidget(button);
+    }
+    previousButton->setIcon(QIcon(QStringLiteral(":/art/arrow_left.png")));
+    nextButton->setIcon(QIcon(QStringLiteral(":/art/arrow_right.png")));
+    page->addLayout(buttons);
+    doubleClickHint = label(QStringLiteral("doubleClickHint"),
+                    tr("Podwójne kliknięcie na odpowiedzi powoduje jednoczesne zaznaczenie i zatwierdzenie tej "
+                       "odpowiedzi."),
+                    12, false, questionPage);
+    doubleClickHint->setStyleSheet(QStringLiteral("color: navy;"));
+    page->addWidget(doubleClickHint);
+    page->addStretch(1);
+    auto *status = new QFrame(questionPage);
+    status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *statusRow = new QHBoxLayout(status);
+    statusRow->setContentsMargins(6, 2, 6, 2);
+    errorCounter = label(QStringLiteral("errorCounter"), QString(), 13, false, status);
+    soundsBox = new QCheckBox(tr("Odtwarzaj dźwięki"), status);
+    soundsBox->setObjectName(QStringLiteral("soundsBox"));
+    soundsBox->setChecked(true);
+    answerStatus = label(QStringLiteral("answerStatus"), QString(), 13, true, status);
+    answerCorrection = label(QStringLiteral("answerCorrection"), QString(), 13, false, status);
+    statusRow->addWidget(errorCounter);
+    statusRow->addSpacing(24);
+    statusRow->addWidget(soundsBox);
+    statusRow->addStretch(1);
+    statusRow->addWidget(answerStatus);
+    statusRow->addWidget(answerCorrection);
+    page->addWidget(status);
+    pages->addWidget(questionPage);
+
+    connect(previousButton, &QPushButton::clicked, this, &QuizModule::showPreviousQuestion);
+    connect(nextButton, &QPushButton::clicked, this, &QuizModule::showNextQuestion);
+    connect(confirmButton, &QPushButton::clicked, this, &QuizModule::confirmChosenAnswer);
+    connect(hintButton, &QPushButton::clicked, this, &QuizModule::showHint);
+    connect(finishButton, &QPushButton::clicked, this, &QuizModule::finishTest);
+}
+
+void QuizModule::createSummaryPage()
+{
+    summaryPage = new QWidget(pages);
+    summaryPage->setObjectName(QStringLiteral("summaryPage"));
+    auto *page = new QVBoxLayout(summaryPage);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addSpacing(41);
+    QWidget *top = header(summaryPage, 72);
+    auto *topLayout = new QVBoxLayout(top);
+    QLabel *title = label(QStringLiteral("title"), tr("Podsumowanie testu"), 19, false, top);
+    summaryTestName = label(QStringLiteral("summaryTestName"), QString(), 15, true, top);
+    for (QLabel *l : {title, summaryTestName}) {
+        l->setAlignment(Qt::AlignCenter);
+        topLayout->addWidget(l);
+    }
+    page->addWidget(top);
+    page->addSpacing(24);
+    auto *results = new QWidget(summaryPage);
+    results->setFixedHeight(80);
+    const char *captions[] = {"Ilość pytań w teście:", "Błędnych odpowiedzi:", "Wynik testu:"};
+    QLabel **values[] = {&summaryQuestionCount, &summaryErrorCount, &summaryScore};
+    const char *valueNames[] = {"summaryQuestionCount", "summaryErrorCount", "summaryScore"};
+    for (int i = 0; i < 3; ++i) {
+        QLabel *caption = label(QString(), tr(captions[i]), 13, false, results);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        caption->setGeometry(0, i * 24, 169, 22);
+        *values[i] = label(QString::fromLatin1(valueNames[i]), QString(), 13, true, results);
+        (*values[i])->setGeometry(176, i * 24, 200, 22);
+    }
+    page->addWidget(results);
+    scoreBar = new QFrame(summaryPage);
+    scoreBar->setObjectName(QStringLiteral("scoreBar"));
+    scoreBar->setFixedHeight(56);
+    scoreBar->installEventFilter(this);
+    scoreBarLeftCap = new QLabel(scoreBar);
+    scoreBarRight = new QLabel(scoreBar);
+    scoreBarWrong = new QLabel(scoreBar);
+    scoreBarRightCap = new QLabel(scoreBar);
+    scoreBarRight->setPixmap(QPixmap(QStringLiteral(":/art/test_bar_green.png")));
+    scoreBarWrong->setPixmap(QPixmap(QStringLiteral(":/art/test_bar_red.png")));
+    for (QLabel *bar : {scoreBarRight, scoreBarWrong})
+        bar->setScaledContents(true);
+    page->addWidget(scoreBar);
+    showWrongAnswersButton = new QPushButton(tr("   Pokaż błędne odpowiedzi "), summaryPage);
+    showWrongAnswersButton->setObjectName(QStringLiteral("showWrongAnswersButton"));
+    showWrongAnswersButton->setFixedSize(233, 49);
+    page->addWidget(showWrongAnswersButton, 0, Qt::AlignHCenter);
+    page->addStretch(1);
+    auto *bottom = new QHBoxLayout;
+    repeatTestButton = new QPushButton(tr(" Powtórz test"), summaryPage);
+    repeatTestButton->setObjectName(QStringLiteral("repeatTestButton"));
+    nextTestButton = new QPushButton(tr("Następny test "), summaryPage);
+    nextTestButton->setObjectName(QStringLiteral("nextTestButton"));
+    nextTestButton->setIcon(QIcon(QStringLiteral(":/art/arrow_right.png")));
+    nextTestButton->setLayoutDirection(Qt::RightToLeft);
+    bottom->addWidget(repeatTestButton);
+    bottom->addStretch(1);
+    bottom->addWidget(nextTestButton);
+    page->addLayout(bottom);
+    pages->addWidget(summaryPage);
+    connect(showWrongAnswersButton, &QPushButton::clicked, this, &QuizModule::showWrongAnswersWindow);
+    connect(repeatTestButton, &QPushButton::clicked, this, &QuizModule::repeatTest);
+    connect(nextTestButton, &QPushButton::clicked, this, &QuizModule::startNextTest);
+}
+
+void QuizModule::startModule()
+{
+    m_run = QuizRun();
+    buildTree(treeQuery, [](const Row &row) { return row.type == QLatin1String("G") ? 0 : 3; });
+    showSelectedNode();
+}
+
+void QuizModule::stopModule()
+{
+    nextQuestionTimer->stop();
+    m_run.abandon();
+    treeQuery->close();
+    questionsQuery->close();
+}
+
+void QuizModule::stopRun()
+{
+    nextQuestionTimer->stop();
+    if (closeWrongAnswers)
+        closeWrongAnswers();
+    if (m_run.running())
+        m_run.abandon();
+}
+
+bool QuizModule::canLeaveSelectedNode()
+{
+    if (!m_run.running())
+        return true;
+    return m_context.seams.messages->ask(tr("Czy przerwać aktualnie wykonywany test?"), tr("Zmiana testu"));
+}
+
+void QuizModule::displayNode(QTreeWidgetItem *node)
+{
+    if (!node) {
+        showList(false);
+        pages->hide();
+        return;
+    }
+    stopRun();
+    const int kind = node->data(0, KindRole).toInt();
+    if (kind == 0) {
+        showList(true);
+        pages->hide();
+        showGroupList(treeQuery, node->data(0, IdRole).toInt());
+    } else if (kind == 3) {
+        prepareTest(node->data(0, IdRole).toInt(), node->text(0));
+    } else {
+        m_context.seams.messages->showMessage(tr("Nieznany typ: '") + QString::number(kind) + QLatin1Char('\''));
+    }
+}
+
+void QuizModule::prepareTest(int testId, const QString &name)
+{
+    showList(false);
+    pages->show();
+    queries::setQuestionPool(questionPoolQuery, testId);
+    questionPoolQuery->open();
+    QVector<int> pool;
+    for (; !questionPoolQuery->eof(); questionPoolQuery->next())
+        pool.append(questionPoolQuery->asInteger(QStringLiteral("ID")));
+    questionPoolQuery->close();
+    poolSize = pool.size();
+    const QVector<int> drawn = drawQuestions(pool, *m_context.seams.random);
+
+    questionsQuery->close();
+    QVector<Question> questions;
+    if (queries::setDrawnQuestions(questionsQuery, drawn)) {
+        questionsQuery->open();
+        for (; !questionsQuery->eof(); questionsQuery->next()) {
+            questions.append(
+                {questionsQuery->asInteger(QStringLiteral("ID")), questionsQuery->asString(QStringLiteral("PYTANIE")),
+                 questionsQuery->asString(QStringLiteral("POPRAW")), questionsQuery->asString(QStringLiteral("LINK"))});
+        }
+        questionsQuery->first();
+    } else {
+        questionsQuery->clearSql();
+        m_context.seams.messages->showMessage(tr("Nie wylosowano pytań."));
+    }
+    m_run = QuizRun(questions);
+    startTestName->setText(name);
+    summaryTestName->setText(name);
+    questionCountLabel->setText(QuestionCountText(m_run.questionCount()));
+    poolSizeLabel->setText(poolSizeText(poolSize));
+    pages->setCurrentWidget(startPage);
+    startButton->setEnabled(questionsQuery->isOpen());
+}
+
+void QuizModule::startTest()
+{
+    if (!m_run.start())
+        return;
+    for (QLabel *answer : answerTexts)
+        answer->setStyleSheet(QStringLiteral("color: black;"));
+    showQuestion();
+    pages->setCurrentWidget(questionPage);
+    pages->setFocus(Qt::OtherFocusReason);
+}
+
+void QuizModule::showQuestion()
+{
+    questionsQuery->moveTo(m_run.position());
+    questionText->setText(questionsQuery->asString(QStringLiteral("PYTANIE")));
+    const char *fields[] = {"ODPA", "ODPB", "ODPC", "ODPD"};
+    for (int i = 0; i < 4; ++i)
+        answerTexts[i]->setText(questionsQuery->asString(QString::fromLatin1(fields[i])));
+    questionCounter->setText(m_run.counterText());
+    errorCounter->setText(m_run.errorText());
+
+    const AnswerState state = m_run.answerState();
+    const QColor neutral = palette().color(QPalette::Button);
+    for (int i = 0; i < 4; ++i) {
+        answerMarks[i]->setPixmap(QPixmap(pictureFile(state.marks[i].picture)));
+        paintPanel(answerPanels[i], panelRgb(state.marks[i].colour, neutral));
+    }
+    answerStatus->setText(state.status);
+    answerStatus->setStyleSheet(state.statusColour.isValid() ? QStringLiteral("color: %1;").arg(state.statusColour.name())
+                                                        : QString());
+    answerCorrection->setText(state.correction);
+
+    const QuizButtons buttons = m_run.buttons();
+    previousButton->setEnabled(buttons.back);
+    nextButton->setEnabled(buttons.next);
+    confirmButton->setEnabled(buttons.confirm);
+    hintButton->setEnabled(buttons.hint);
+    finishButton->setEnabled(buttons.abandon);
+    doubleClickHint->setVisible(buttons.doubleClickNote);
+}
+
+void QuizModule::chooseAnswer(int index)
+{
+    if (m_run.choose(answerLetters().at(index)))
+        showQuestion();
+}
+
+void QuizModule::confirmAnswer(int index)
+{
+    if (!m_run.answerable() || !confirmButton->isEnabled())
+        return;
+    if (m_run.selectedLetter() != answerLetters().at(index))
+        chooseAnswer(index);
+    confirmChosenAnswer();
+}
+
+void QuizModule::confirmChosenAnswer()
+{
+    const QuizRun::Confirmation result = m_run.confirm();
+    if (result == QuizRun::Confirmation::Refused)
+        return;
+    showQuestion();
+    // The colours are on screen before a sound starts.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool sounds = soundsBox->isChecked() && m_context.seams.sound;
+    if (result == QuizRun::Confirmation::Right) {
+        if (sounds)
+            m_context.seams.sound->playSync(QStringLiteral("WAV_OK"));
+        nextQuestionTimer->start();
+    } else if (sounds) {
+        m_context.seams.sound->playSync(QStringLiteral("WAV_ERR"));
+    }
+}
+
+void QuizModule::goToNextQuestion()
+{
+    nextQuestionTimer->stop();
+    if (nextButton->isEnabled())
+        showNextQuestion();
+}
+
+void QuizModule::showNextQuestion()
+{
+    nextQuestionTimer->stop();
+    switch (m_run.next()) {
+    case QuizRun::Step::Moved:
+        showQuestion();
+        break;
+    case QuizRun::Step::Finished:
+        endTest();
+        break;
+    case QuizRun::Step::Summary:
+        showSummary();
+        break;
+    case QuizRun::Step::None:
+        break;
+    }
+}
+
+void QuizModule::showPreviousQuestion()
+{
+    if (m_run.back())
+        showQuestion();
+}
+
+void QuizModule::showHint()
+{
+    const QString link = m_run.current().link;
+    if (!link.isEmpty())
+        m_shell->runLinkCommand(link);
+}
+
+void QuizModule::finishTest()
+{
+    if (!m_context.seams.messages->ask(tr("Czy zakończyć aktualnie wykonywany test?"), tr("Zakończenie testu")))
+        return;
+    nextQuestionTimer->stop();
+    m_run.abandon();
+    pages->setCurrentWidget(startPage);
+}
+
+void QuizModule::endTest()
+{
+    showSummary();
+}
+
+void QuizModule::showSummary()
+{
+    pages->setCurrentWidget(summaryPage);
+    summaryQuestionCount->setText(QString::number(m_run.questionCount()));
+    summaryErrorCount->setText(QString::number(m_run.errorCount()));
+    summaryScore->setText(scoreText(m_run.score()));
+    showWrongAnswersButton->setEnabled(m_run.canShowWrongAnswers());
+    layoutScoreBar();
+}
+
+void QuizModule::layoutScoreBar()
+{
+    constexpr int border = 8;
+    const int score = m_run.score();
+    scoreBarLeftCap->setPixmap(QPixmap(score != 0 ? QStringLiteral(":/art/test_cap_left_green.png")
+                                         : QStringLiteral(":/art/test_cap_left_red.png")));
+    scoreBarRightCap->setPixmap(QPixmap(score == 100 ? QStringLiteral(":/art/test_cap_right_green.png")
+                                           : QStringLiteral(":/art/test_cap_right_red.png")));
+    const int inner = scoreBar->width() - 2 * border - 15 - 15;
+    const int green = greenBarWidth(inner, score);
+    scoreBarLeftCap->setGeometry(border, border, 15, 40);
+    scoreBarRight->setGeometry(border + 15, border, green, 40);
+    scoreBarWrong->setGeometry(border + 15 + green, border, qMax(0, inner - green), 40);
+    scoreBarRightCap->setGeometry(border + 15 + qMax(0, inner), border, 15, 40);
+}
+
+void QuizModule::repeatTest()
+{
+    showSelectedNode();
+}
+
+void QuizModule::startNextTest()
+{
+    QList<QTreeWidgetItem *> order;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        order.append(*it);
+    const int selected = order.indexOf(tree->currentItem());
+    for (int step = 1; step < order.size(); ++step) {
+        QTreeWidgetItem *candidate = order[(selected + step) % order.size()];
+        if (candidate->data(0, KindRole).toInt() == 3) {
+            tree->setCurrentItem(candidate);
+            return;
+        }
+    }
+}
+
+void QuizModule::showWrongAnswersWindow()
+{
+    if (showWrongAnswers)
+        showWrongAnswers(summaryTestName->text(), m_run.wrongAnswers());
+}
+
+void QuizModule::reviewQuestion(int position)
+{
+    if (position == 0 || position > m_run.questionCount()) {
+        showSummary();
+        return;
+    }
+    if (m_run.goTo(position)) {
+        showQuestion();
+        pages->setCurrentWidget(questionPage);
+    }
+}
+
+bool QuizModule::eventFilter(QObject *watched, QEvent *event)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (watched != answerTexts[i] && watched != answerLetterLabels[i])
+            continue;
+        const QString letter = answerLetters().at(i);
+        const QColor neutral = palette().color(QPalette::Button);
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            if (m_run.hoverRepaints(letter))
+                paintPanel(answerPanels[i], panelRgb(PanelColour::Hover, neutral));
+            break;
+        case QEvent::Leave:
+            if (m_run.hoverRepaints(letter))
+                paintPanel(answerPanels[i], panelRgb(PanelColour::Neutral, neutral));
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                chooseAnswer(i);
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                confirmAnswer(i);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (watched == scoreBar && event->type() == QEvent::Resize)
+        layoutScoreBar();
+    return TreeListModule::eventFilter(watched, event);
+}
+
+} // namespace kolva

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "treelistmodule.h"
+#include "quizengine.h"
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+
+namespace kolva {
+
+class FbQuery;
+
+// "Testy sprawdzające": the tree of tests beside a group's entries or the start, question and summary pages.
+class QuizModule : public TreeListModule
+{
+    Q_OBJECT
+public:
+    QuizModule(AppContext &context, Shell *shell, QWidget *parent = nullptr);
+
+    FbQuery *treeQuery = nullptr;
+    FbQuery *questionPoolQuery = nullptr;
+    FbQuery *questionsQuery = nullptr;
+
+    QStackedWidget *pages = nullptr;
+    QWidget *startPage = nullptr;
+    QWidget *questionPage = nullptr;
+    QWidget *summaryPage = nullptr;
+    // start page
+    QLabel *startCaption = nullptr;
+    QLabel *startTestName = nullptr;
+    QLabel *questionCountLabel = nullptr;
+    QLabel *poolSizeLabel = nullptr;
+    QToolButton *startButton = nullptr;
+    // question page
+    QLabel *questionCounter = nullptr;
+    QLabel *questionText = nullptr;
+    std::array<QFrame *, 4> answerPanels{};
+    std::array<QLabel *, 4> answerMarks{};
+    std::array<QLabel *, 4> answerLetterLabels{};
+    std::array<QLabel *, 4> answerTexts{};
+    QPushButton *previousButton = nullptr;
+    QPushButton *nextButton = nullptr;
+    QPushButton *confirmButton = nullptr;
+    QPushButton *hintButton = nullptr;
+    QPushButton *finishButton = nullptr;
+    QLabel *doubleClickHint = nullptr;
+    QLabel *errorCounter = nullptr; // the error counter
+    QCheckBox *soundsBox = nullptr;
+    QLabel *answerStatus = nullptr;
+    QLabel *answerCorrection = nullptr;
+    QTimer *nextQuestionTimer = nullptr;
+    // summary page
+    QLabel *summaryTestName = nullptr;
+    QLabel *summaryQuestionCount = nullptr;
+    QLabel *summaryErrorCount = nullptr;
+    QLabel *summaryScore = nullptr;
+    QFrame *scoreBar = nullptr;
+    QLabel *scoreBarLeftCap = nullptr;
+    QLabel *scoreBarRight = nullptr;
+    QLabel *scoreBarWrong = nullptr;
+    QLabel *scoreBarRightCap = nullptr;
+    QPushButton *showWrongAnswersButton = nullptr;
+    QPushButton *repeatTestButton = nullptr;
+    QPushButton *nextTestButton = nullptr;
+
+    const QuizRun &run() const { return m_run; }
+    int poolSize = 0;
+    // The wrong-answers window: shown with the test's name and the wrong answers.
+    std::function<void(const QString &testName, const NameValueList &wrongAnswers)> showWrongAnswers;
+    std::function<void()> closeWrongAnswers;
+
+    void prepareTest(int testId, const QString &name);
+    void startTest();
+    void chooseAnswer(int index);
+    void confirmAnswer(int index);
+    void confirmChosenAnswer();
+    void showNextQuestion();
+    void showPreviousQuestion();
+    void showHint();
+    void finishTest();
+    void goToNextQuestion();
+    void repeatTest();
+    void startNextTest();
+    void showWrongAnswersWindow();
+    // Review from the wrong-answers list: the question at that position, or the summary.
+    void reviewQuestion(int position);
+    void showSummary();
+    void layoutScoreBar();
+
+protected:
+    void startModule() override;
+    void stopModule() override;
+    void displayNode(QTreeWidgetItem *node) override;
+    bool canLeaveSelectedNode() override;
+    int listRowKind(const QString &type) const override { return type == QLatin1String("G") ? 0 : 3; }
+    bool focusTreeWhenSwitchedOn() const override { return false; }
+    bool focusTreeForOpenedGroups() const override { return true; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createStartPage();
+    void createQuestionPage();
+    void createSummaryPage();
+    void showQuestion();
+    void endTest();
+    void stopRun();
+
+    QuizRun m_run;
+};
+
+} // namespace kolva

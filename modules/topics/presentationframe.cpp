@@ -1,0 +1,354 @@
+#include "presentationframe.h"
+
+#include "appcontext.h"
+#include "contentfiles.h"
+#include "contentqueries.h"
+#include "dberror.h"
+#include "fbdatabase.h"
+#include "pagebrowser.h"
+#include "shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kolva {
+
+QRect fitPicture(QSize picture, QSize panel)
+{
+    if (picture.isEmpty())
+        return QRect((panel.width() - 80) / 2, (panel.height() - 60) / 2, 80, 60);
+    const float s = std::min(float(panel.width() - 8) / float(picture.width()),
+                             float(panel.height() - 8) / float(picture.height()));
+    const int width = std::max(80, int(float(picture.width()) * s));
+    const int height = std::max(60, int(float(picture.height()) * s));
+    return QRect((panel.width() - width) / 2, (panel.height() - height) / 2, width, height);
+}
+
+QString linkCommandOf(const QUrl &url)
+{
+    const QString text = url.toString();
+    const qsizetype cut = std::max(
+        {text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')), text.lastIndexOf(QLatin1Char(':'))});
+    return text.mid(cut + 1);
+}
+
+PictureView::PictureView(QWidget *parent)
+    : QWidget(parent)
+{
+    setMinimumSize(80, 60);
+}
+
+void PictureView::setPicture(const QImage *picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_picture && !m_picture->isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), *m_picture);
+    }
+}
+
+PresentationFrame::PresentationFrame(AppContext &context, Shell *shell, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("PresentationFrame"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("toolBar"));
+    toolBar->setIconSize(QSize(32, 32));
+    previousAction = new QAction(QIcon(QStringLiteral(":/art/arrow_left.png")), tr("Wstecz"), this);
+    previousAction->setObjectName(QStringLiteral("previousAction"));
+    previousAction->setToolTip(tr("Poprzedni slajd"));
+    nextAction = new QAction(QIcon(QStringLiteral(":/art/arrow_right.png")), tr("Dalej"), this);
+    nextAction->setObjectName(QStringLiteral("nextAction"));
+    nextAction->setToolTip(tr("Następny slajd"));
+    previousButton = new QToolButton(toolBar);
+    previousButton->setObjectName(QStringLiteral("previousButton"));
+    previousButton->setDefaultAction(previousAction);
+    nextButton = new QToolButton(toolBar);
+    nextButton->setObjectName(QStringLiteral("nextButton"));
+    nextButton->setDefaultAction(nextAction);
+    nextButton->setLayoutDirection(Qt::RightToLeft); // the arrow right of the caption
+    for (QToolButton *button : {previousButton, nextButton}) {
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setFixedSize(120, 38);
+        button->setFocusPolicy(Qt::NoFocus);
+        toolBar->addWidget(button);
+    }
+    // At the top also while neither page nor picture is shown (a slide of an unknown type).
+    layout->addWidget(toolBar, 0, Qt::AlignTop);
+    connect(previousAction, &QAction::triggered, this, &PresentationFrame::showPreviousSlide);
+    connect(nextAction, &QAction::triggered, this, &PresentationFrame::showNextSlide);
+
+    pagePanel = new QFrame(this);
+    pagePanel->setObjectName(QStringLiteral("pagePanel"));
+    pagePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pagePanel->setMinimumSize(80, 60);
+    pagePanel->installEventFilter(this);
+    browser = new PageBrowser(pagePanel);
+    browser->setObjectName(QStringLiteral("browser"));
+    connect(browser, &PageBrowser::linkActivated, this, &PresentationFrame::followLink);
+    pageMenu = new QMenu(this);
+    pageMenu->setObjectName(QStringLiteral("pageMenu"));
+    copyAction = pageMenu->addAction(tr("Kopiuj"));
+    copyAction->setObjectName(QStringLiteral("copyAction"));
+    selectAllAction = pageMenu->addAction(tr("Zaznacz wszystko"));
+    selectAllAction->setObjectName(QStringLiteral("selectAllAction"));
+    connect(pageMenu, &QMenu::aboutToShow, this, &PresentationFrame::updatePageMenu);
+    connect(copyAction, &QAction::triggered, browser, &PageBrowser::copySelection);
+    connect(selectAllAction, &QAction::triggered, browser, &PageBrowser::selectAllText);
+    browser->setPopupMenu(pageMenu);
+
+    picturePanel = new QFrame(this);
+    picturePanel->setObjectName(QStringLiteral("picturePanel"));
+    picturePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    picturePanel->setMinimumSize(80, 60);
+    picturePanel->setAutoFillBackground(true);
+    QPalette white = picturePanel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picturePanel->setPalette(white);
+    picturePanel->installEventFilter(this);
+    pictureView = new PictureView(picturePanel);
+    pictureView->setObjectName(QStringLiteral("pictureView"));
+    layout->addWidget(pagePanel, 1);
+    layout->addWidget(picturePanel, 1);
+
+    pictureRedrawTimer = new QTimer(this);
+    pictureRedrawTimer->setObjectName(QStringLiteral("pictureRedrawTimer"));
+    pictureRedrawTimer->setInterval(200);
+    connect(pictureRedrawTimer, &QTimer::timeout, this, &PresentationFrame::redrawPicture);
+
+    slidesQuery = queries::slides(shell->database(), this);
+    slideRangeQuery = queries::slideRange(shell->database(), this);
+    pagePanel->hide();
+    picturePanel->hide();
+}
+
+PresentationFrame::~PresentationFrame() = default;
+
+void PresentationFrame::start()
+{
+    m_composer.start();
+    browser->browserPage()->ownNavigation = false;
+    m_picture = QImage();
+    pictureView->setPicture(nullptr);
+    dataFolder = m_shell->programFolder() + QStringLiteral("dane/");
+    pagePanel->hide();
+    picturePanel->hide();
+    updateSlideActions();
+}
+
+void PresentationFrame::stop()
+{
+    try {
+        attachAfterScroll(false);
+        slidesQuery->close();
+        m_composer.stop();
+        m_picture = QImage();
+        pictureView->setPicture(nullptr);
+    } catch (...) {
+        m_context.seams.messages->showMessage(QStringLiteral("blad przy TFrame_Prezent::Stop()"));
+    }
+}
+
+QString PresentationFrame::loadPresentation(const QString &module, int id, int slideId, const QString &newTitle,
+                                         const QString &newPhrase)
+{
+    title = newTitle;
+    phrase = newPhrase;
+    slideFolder = dataFolder + module.toLower() + QLatin1Char('/');
+
+    slideRangeQuery->close();
+    queries::setTopicName(slideRangeQuery, module, id);
+    slideRangeQuery->open();
+    QString name = slideRangeQuery->isEmpty() ? QString() : slideRangeQuery->asString(QStringLiteral("NAZWA"));
+    slideRangeQuery->close();
+
+    queries::setSlideRange(slideRangeQuery, module, id);
+    slideRangeQuery->open();
+    firstSlideOrder = slideRangeQuery->asInteger(QStringLiteral("MIN"));
+    lastSlideOrder = slideRangeQuery->asInteger(QStringLiteral("MAX"));
+    slideRangeQuery->close();
+
+    attachAfterScroll(false);
+    slidesQuery->close();
+    queries::setSlides(slidesQuery, module, id);
+    slidesQuery->open();
+
+    if (slideId != 0 && !slidesQuery->locate(QStringLiteral("ID"), slideId)) {
+        name.clear();
+        QApplication::beep();
+        m_context.seams.messages->showMessage(tr("Nie odnaleziono slajdu ID=") + QString::number(slideId));
+    }
+
+    attachAfterScroll(true);
+    showSlide();
+    updateSlideActions();
+    notifyPresentationWindow();
+    return name;
+}
+
+void PresentationFrame::attachAfterScroll(bool attach)
+{
+    if (attach == m_afterScrollAttached)
+        return;
+    if (attach)
+        connect(slidesQuery, &FbQuery::afterScroll, this, &PresentationFrame::slideChangedInQuery);
+    else
+        disconnect(slidesQuery, &FbQuery::afterScroll, this, &PresentationFrame::slideChangedInQuery);
+    m_afterScrollAttached = attach;
+}
+
+void PresentationFrame::updateSlideActions()
+{
+    const bool open = slidesQuery->isOpen() && !slidesQuery->isEmpty();
+    const int kolej = open ? slidesQuery->asInteger(QStringLiteral("KOLEJ")) : 0;
+    previousAction->setEnabled(open && kolej > firstSlideOrder);
+    nextAction->setEnabled(open && kolej < lastSlideOrder);
+}
+
+void PresentationFrame::showPreviousSlide()
+{
+    slidesQuery->prior();
+}
+
+void PresentationFrame::showNextSlide()
+{
+    slidesQuery->next();
+}
+
+void PresentationFrame::slideChangedInQuery()
+{
+    showSlide();
+    if (trackSlide)
+        trackSlide(slidesQuery->asInteger(QStringLiteral("MASTERID")),
+                   slidesQuery->asInteger(QStringLiteral("KOLEJ")));
+    updateSlideActions();
+    notifyPresentationWindow();
+}
+
+void PresentationFrame::showSlide()
+{
+    slideType = slidesQuery->isOpen() ? slidesQuery->asString(QStringLiteral("TYP")) : QString();
+    pagePanel->hide();
+    picturePanel->hide();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setUpdatesEnabled(false);
+    pictureRedrawTimer->stop();
+    if (slideType.isEmpty() || slideType == QLatin1String("HTML"))
+        showHtmlSlide();
+    else if (slideType == QLatin1String("PNG"))
+        showPictureSlide();
+    else
+        m_context.seams.messages->showMessage(tr("Nieznany typ slajdu: '") + slideType + QLatin1Char('\''));
+    setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    showSlideStatus();
+}
+
+void PresentationFrame::showHtmlSlide()
+{
+    pagePanel->show();
+    // The folder goes into the page as a URL path: spaces and letters beyond ASCII percent-encoded, so that binding
+    // one-letter words ("C:/Moje i Twoje") can never break a picture's address.
+    // No presentation loaded yet (the highlight cleared before any was shown): an empty slide.
+    const QString text = slidesQuery->isOpen() ? slidesQuery->asString(QStringLiteral("TRESC")) : QString();
+    m_composer.composeSlidePage(text, phrase, QString::fromLatin1(QUrl::toPercentEncoding(slideFolder, "/")));
+    browser->loadPage(m_composer.pageLines);
+}
+
+void PresentationFrame::showPictureSlide()
+{
+    const QString path = slideFolder + slidesQuery->asString(QStringLiteral("PLIK"));
+    picturePanel->show();
+    const QString file = resolveContentPath(path);
+    if (!QFileInfo::exists(file)) {
+        m_context.seams.messages->showMessage(tr("Brak pliku: '") + path + QLatin1Char('\''));
+        return;
+    }
+    m_picture = QImage(file);
+    drawPicture();
+}
+
+void PresentationFrame::drawPicture()
+{
+    pictureView->setGeometry(fitPicture(m_picture.size(), picturePanel->size()));
+    pictureView->setPicture(&m_picture);
+    ++m_redraws;
+}
+
+void PresentationFrame::redrawPicture()
+{
+    pictureRedrawTimer->stop();
+    if (hasPicture())
+        drawPicture();
+}
+
+bool PresentationFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == pagePanel) {
+            browser->setGeometry(-2, -2, pagePanel->width() + 2, pagePanel->height() + 2);
+        } else if (watched == picturePanel && hasPicture()) {
+            pictureRedrawTimer->stop();
+            pictureRedrawTimer->start();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PresentationFrame::showSlideStatus()
+{
+    if (!showsStatus)
+        return;
+    const bool any = slidesQuery->isOpen() && !slidesQuery->isEmpty();
+    const QString number = any ? QString::number(slidesQuery->asInteger(QStringLiteral("KOLEJ"))) : QString();
+    m_shell->showStatus(title + QStringLiteral(";  Slajd ") + number + QStringLiteral(" z ") +
+                        QString::number(slidesQuery->recordCount()));
+}
+
+void PresentationFrame::clearHighlight()
+{
+    phrase.clear();
+    showSlide();
+}
+
+void PresentationFrame::followLink(const QUrl &url)
+{
+    if (!suppressLinks)
+        m_shell->runLinkCommand(linkCommandOf(url));
+}
+
+void PresentationFrame::updatePageMenu()
+{
+    copyAction->setEnabled(browser->hasSelection());
+}
+
+void PresentationFrame::notifyPresentationWindow()
+{
+    if (slideChanged)
+        slideChanged();
+}
+
+} // namespace kolva

@@ -1,0 +1,584 @@
+#include "presentationwindow.h"
+
+#include "presentationframe.h"
+#include "appcontext.h"
+#include "contentqueries.h"
+#include "fbdatabase.h"
+#include "pagebrowser.h"
+#include "shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kolva {
+
+QRect placePresentationWindow(QSize outer, QSize frame, int toolBarHeight, int stripHeight, QRect mainWindow,
+                              QRect workArea)
+{
+    // Worked out as if the work area began at the screen's corner, then moved to where it is (a panel on the left
+    // or at the top of the desktop shifts it).
+    mainWindow.translate(-workArea.topLeft());
+    int width = outer.width() - frame.width() + 800;
+    if (width > workArea.width() + 50)
+        width = workArea.width() - 50;
+    int height = outer.height() - frame.height() - toolBarHeight + stripHeight + 600;
+    if (height > workArea.height() + 50)
+        height = workArea.height() - 50;
+    int left = mainWindow.left() + mainWindow.width();
+    if (left + width > workArea.width())
+        left = workArea.width() - width;
+    if (left < 0)
+        left = 0;
+    int top = mainWindow.top() + 24;
+    if (top + height > workArea.height())
+        top = workArea.height() - height;
+    if (top < 20)
+        top = 20;
+    return QRect(left, top, width, height).translated(workArea.topLeft());
+}
+
+namespace strip {
+
+int columns(int slideCount)
+{
+    return std::clamp(slideCount, 0, kMaxColumns);
+}
+
+int spacer(int stripWidth, int columns)
+{
+    return std::max(0, (stripWidth - kLeftButtons - kRightButtons - columns * kThumbnailWidth) / 2);
+}
+
+int panelWidth(int gridWidth, int columns)
+{
+    return std::max(0, gridWidth) / std::max(1, columns);
+}
+
+int firstRow(int current, int count, int columns, int previousFirst)
+{
+    if (count <= 0 || columns <= 0)
+        return 0;
+    current = std::clamp(current, 0, count - 1);
+    int first = previousFirst;
+    if (current < first)
+        first = current;
+    else if (current >= first + columns)
+        first = current - columns + 1;
+    return std::clamp(first, 0, std::max(0, count - columns));
+}
+
+int shown(int first, int count, int columns)
+{
+    return std::clamp(count - first, 0, std::max(0, columns));
+}
+
+Steps stepsFor(bool anySlide, int kolej, int minKolej, int maxKolej)
+{
+    return {anySlide && kolej > minKolej, anySlide && kolej < maxKolej};
+}
+
+std::optional<int> slideOrderAt(int x, int panelWidth, int shown, int currentPosition, int currentKolej)
+{
+    if (x < 0 || panelWidth <= 0 || currentPosition < 0)
+        return std::nullopt;
+    const int column = x / panelWidth;
+    if (column >= shown)
+        return std::nullopt;
+    return currentKolej + column - currentPosition;
+}
+
+} // namespace strip
+
+namespace {
+
+constexpr int kPerforationHeight = 10;
+const QColor kStripGray(128, 128, 128);
+
+QIcon twoStateIcon(const QString &name)
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/art/%1.png").arg(name), QSize(), QIcon::Normal);
+    icon.addFile(QStringLiteral(":/art/%1_off.png").arg(name), QSize(), QIcon::Disabled);
+    return icon;
+}
+
+// A column of two buttons beside the thumbnails.
+QWidget *buttonPanel(QWidget *parent, const QString &name, int width)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setFixedWidth(width);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    return panel;
+}
+
+// A flat button with a blue glyph and a grey one while disabled, added under the panel's buttons.
+QToolButton *stripButton(QWidget *panel, const QString &name, const QString &hint, const QString &art)
+{
+    auto *button = new QToolButton(panel);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setIcon(twoStateIcon(art));
+    button->setIconSize(QSize(24, 32));
+    button->setFixedSize(26, 48);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setEnabled(false);
+    auto *column = static_cast<QVBoxLayout *>(panel->layout());
+    column->insertWidget(column->count() - 1, button, 0, Qt::AlignHCenter);
+    return button;
+}
+
+QImage decodeBitmap(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QImage();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "BMP");
+    return reader.read();
+}
+
+} // namespace
+
+ThumbnailStrip::ThumbnailStrip(QWidget *parent)
+    : QWidget(parent)
+    , m_perforation(QStringLiteral(":/art/klisza.png"))
+{
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumWidth(0);
+}
+
+void ThumbnailStrip::bind(FbQuery *slides)
+{
+    m_slides = slides;
+    m_first = 0;
+    m_thumbnailsFirst = -1;
+    refresh();
+}
+
+void ThumbnailStrip::setColumns(int columns)
+{
+    m_columns = std::max(1, columns); // the grid keeps one column even without slides
+    m_first = 0;
+    m_thumbnailsFirst = -1;
+    refresh();
+}
+
+int ThumbnailStrip::shown() const
+{
+    const int count = m_slides && m_slides->isOpen() ? m_slides->recordCount() : 0;
+    return strip::shown(m_first, count, m_columns);
+}
+
+int ThumbnailStrip::panelWidth() const
+{
+    return strip::panelWidth(width(), m_columns);
+}
+
+int ThumbnailStrip::currentPosition() const
+{
+    if (!m_slides || !m_slides->isOpen() || m_slides->isEmpty())
+        return -1;
+    const int position = m_slides->recNo() - 1 - m_first;
+    return position >= 0 && position < shown() ? position : -1;
+}
+
+QRect ThumbnailStrip::panelRect(int position) const
+{
+    const int panel = panelWidth();
+    return QRect(position * panel, 0, panel, height());
+}
+
+QRect ThumbnailStrip::thumbnailRect(int position) const
+{
+    // 80 x 60 inside a white frame of two pixels, centred between the perforations.
+    const QRect panel = panelRect(position);
+    const int width = std::min(84, std::max(0, panel.width() - 4));
+    const int height = std::min(64, std::max(0, panel.height() - 2 * kPerforationHeight - 4));
+    return QRect(panel.x() + (panel.width() - width) / 2, (panel.height() - height) / 2, width, height);
+}
+
+bool ThumbnailStrip::onCurrentPictures(QPoint point) const
+{
+    const int position = currentPosition();
+    if (position < 0)
+        return false;
+    const QRect panel = panelRect(position);
+    if (!panel.contains(point))
+        return false;
+    return point.y() < kPerforationHeight || point.y() >= panel.height() - kPerforationHeight ||
+           thumbnailRect(position).contains(point);
+}
+
+QImage ThumbnailStrip::thumbnail(int position) const
+{
+    return position >= 0 && position < m_thumbnails.size() ? m_thumbnails[position] : QImage();
+}
+
+void ThumbnailStrip::refresh()
+{
+    const bool open = m_slides && m_slides->isOpen();
+    const int count = open ? m_slides->recordCount() : 0;
+    m_first = strip::firstRow(open ? m_slides->recNo() - 1 : 0, count, m_columns, m_first);
+    const int visible = shown();
+    // Decoded again only when the strip has moved: at most one window of thumbnails is held.
+    if (m_thumbnailsFirst != m_first || m_thumbnails.size() != visible) {
+        m_thumbnails.clear();
+        const int column = open ? m_slides->fieldIndex(QStringLiteral("MINIATURA")) : -1;
+        for (int i = 0; i < visible; ++i)
+            m_thumbnails.append(decodeBitmap(m_slides->rowValue(m_first + i, column).toByteArray()));
+        m_thumbnailsFirst = m_first;
+    }
+    update();
+}
+
+void ThumbnailStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kStripGray);
+    const int current = currentPosition();
+    for (int position = 0; position < shown(); ++position) {
+        const QRect panel = panelRect(position);
+        if (position == current)
+            painter.fillRect(panel, Qt::white);
+        const QRect top(panel.x(), 0, panel.width(), kPerforationHeight);
+        const QRect bottom(panel.x(), panel.height() - kPerforationHeight, panel.width(), kPerforationHeight);
+        painter.drawImage(top, m_perforation);
+        painter.drawImage(bottom, m_perforation);
+        const QRect frame = thumbnailRect(position);
+        painter.fillRect(frame, Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        const QImage picture = thumbnail(position);
+        if (!picture.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(frame.adjusted(2, 2, -2, -2), picture);
+        }
+    }
+}
+
+void ThumbnailStrip::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    const int panel = panelWidth();
+    if (!m_slides || event->button() != Qt::LeftButton || panel <= 0)
+        return;
+    const int position = int(event->position().x()) / panel;
+    if (position < 0 || position >= shown())
+        return;
+    const int row = m_first + position;
+    if (row != m_slides->recNo() - 1)
+        m_slides->moveTo(row + 1);
+}
+
+void ThumbnailStrip::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_slides || m_slides->isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (m_slides->recNo() > 1)
+            m_slides->prior();
+        break;
+    case Qt::Key_Right:
+        if (m_slides->recNo() < m_slides->recordCount())
+            m_slides->next();
+        break;
+    case Qt::Key_Home:
+        m_slides->first();
+        break;
+    case Qt::Key_End:
+        m_slides->last();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+PresentationWindow::PresentationWindow(AppContext &context, Shell *shell, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_context(context)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("PresentationWindow"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(tr("Prezentacja"));
+    resize(610, 421);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    frame = new PresentationFrame(context, shell, this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->slideChanged = [this] { slideChanged(); };
+    layout->addWidget(frame, 1);
+    topLine = new QWidget(this);
+    topLine->setObjectName(QStringLiteral("topLine"));
+    topLine->setFixedHeight(2);
+    layout->addWidget(topLine);
+
+    stripPanel = new QFrame(this);
+    stripPanel->setObjectName(QStringLiteral("stripPanel"));
+    stripPanel->setFixedHeight(96);
+    layout->addWidget(stripPanel);
+    auto *stripLayout = new QHBoxLayout(stripPanel);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(0);
+    stripTopLine = new QWidget(stripPanel);
+    stripTopLine->setObjectName(QStringLiteral("stripTopLine"));
+    stripBottomLine = new QWidget(stripPanel);
+    stripBottomLine->setObjectName(QStringLiteral("stripBottomLine"));
+    for (QWidget *bevel : {stripTopLine, stripBottomLine})
+        bevel->setFixedWidth(16);
+    stripRow = new QWidget(stripPanel);
+    stripRow->setObjectName(QStringLiteral("stripRow"));
+    stripLayout->addWidget(stripTopLine);
+    stripLayout->addWidget(stripRow, 1);
+    stripLayout->addWidget(stripBottomLine);
+    auto *gridLayout = new QHBoxLayout(stripRow);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->setSpacing(0);
+
+    backButtons = buttonPanel(stripRow, QStringLiteral("backButtons"), strip::kLeftButtons);
+    previousSlideButton =
+        stripButton(backButtons, QStringLiteral("previousSlideButton"), tr("Poprzedni"), QStringLiteral("klisza_poprzedni"));
+    firstSlideButton =
+        stripButton(backButtons, QStringLiteral("firstSlideButton"), tr("Pierwszy"), QStringLiteral("klisza_pierwszy"));
+    forwardButtons = buttonPanel(stripRow, QStringLiteral("forwardButtons"), strip::kRightButtons);
+    nextSlideButton =
+        stripButton(forwardButtons, QStringLiteral("nextSlideButton"), tr("Następny"), QStringLiteral("klisza_nastepny"));
+    lastSlideButton =
+        stripButton(forwardButtons, QStringLiteral("lastSlideButton"), tr("Ostatni"), QStringLiteral("klisza_ostatni"));
+    strip = new ThumbnailStrip(stripRow);
+    strip->setObjectName(QStringLiteral("strip"));
+    strip->installEventFilter(this);
+    gridLayout->addWidget(backButtons);
+    gridLayout->addWidget(strip, 1);
+    gridLayout->addWidget(forwardButtons);
+    stripRow->hide();
+    connect(previousSlideButton, &QToolButton::clicked, this, &PresentationWindow::showPreviousSlide);
+    connect(firstSlideButton, &QToolButton::clicked, this, &PresentationWindow::showFirstSlide);
+    connect(nextSlideButton, &QToolButton::clicked, this, &PresentationWindow::showNextSlide);
+    connect(lastSlideButton, &QToolButton::clicked, this, &PresentationWindow::showLastSlide);
+
+    minimizeAction = new QAction(this);
+    minimizeAction->setObjectName(QStringLiteral("minimizeAction"));
+    minimizeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    minimizeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(minimizeAction);
+    connect(minimizeAction, &QAction::triggered, this, &QWidget::showMinimized);
+
+    focusTimer = new QTimer(this);
+    focusTimer->setObjectName(QStringLiteral("focusTimer"));
+    focusTimer->setInterval(200);
+    connect(focusTimer, &QTimer::timeout, this, &PresentationWindow::focusPage);
+
+    slideNamesQuery = queries::slideNames(shell->database(), this);
+}
+
+PresentationWindow::~PresentationWindow() = default;
+
+void PresentationWindow::open(const QString &module, int id, int slideId, bool withStrip)
+{
+    stripPanel->setVisible(withStrip);
+    if (withStrip)
+        strip->bind(frame->slidesQuery);
+    placeWindow();
+    show();
+    if (!m_started) {
+        frame->start();
+        m_started = true;
+    }
+    const QString name = frame->loadPresentation(module, id, slideId, QString(), QString());
+    if (withStrip) {
+        // The names for the hints are read once the slides are there, so that a table without slides is reported
+        // by the slide query.
+        openSlideNames(module, id);
+        layoutStrip();
+    }
+    setWindowTitle(name + QStringLiteral("  [") + QString::number(presentationNumber) + QLatin1Char(']'));
+}
+
+void PresentationWindow::openSlideNames(const QString &module, int id)
+{
+    slideNamesQuery->close();
+    queries::setSlideNames(slideNamesQuery, module, id);
+    slideNamesQuery->open();
+}
+
+void PresentationWindow::placeWindow()
+{
+    const QRect mainWindow = m_shell->mainWindowGeometry();
+    QScreen *screen = QGuiApplication::screenAt(mainWindow.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Before the first show the children have no sizes yet: lay them out so that the frame's share is known.
+    layout()->activate();
+    const QRect place =
+        placePresentationWindow(frameGeometry().size(), frame->size(),
+                                frame->toolBar->sizeHint().height(), stripPanel->height(), mainWindow, workArea);
+    const QSize frameExtra = frameGeometry().size() - size();
+    move(place.topLeft());
+    setFixedSize(place.size() - frameExtra); // a single border: the user does not resize it
+}
+
+void PresentationWindow::layoutStrip()
+{
+    const FbQuery *slides = frame->slidesQuery;
+    const int columns = strip::columns(slides->isOpen() ? slides->recordCount() : 0);
+    strip->setColumns(columns);
+    layout()->activate();
+    const int spacer = strip::spacer(stripPanel->width(), columns);
+    stripTopLine->setFixedWidth(spacer);
+    stripBottomLine->setFixedWidth(spacer);
+    stripRow->show();
+    stripPanel->layout()->activate();
+    strip->refresh();
+}
+
+bool PresentationWindow::stripShown() const
+{
+    return !stripPanel->isHidden();
+}
+
+void PresentationWindow::slideChanged()
+{
+    if (stripShown()) {
+        const FbQuery *slides = frame->slidesQuery;
+        const bool any = slides->isOpen() && !slides->isEmpty();
+        const strip::Steps steps = strip::stepsFor(any, any ? slides->asInteger(QStringLiteral("KOLEJ")) : 0,
+                                                   frame->firstSlideOrder, frame->lastSlideOrder);
+        previousSlideButton->setEnabled(steps.back);
+        firstSlideButton->setEnabled(steps.back);
+        nextSlideButton->setEnabled(steps.forward);
+        lastSlideButton->setEnabled(steps.forward);
+        strip->refresh();
+    }
+    if (frame->slideType == QLatin1String("HTML")) {
+        focusTimer->stop();
+        focusTimer->start();
+    }
+}
+
+void PresentationWindow::showPreviousSlide()
+{
+    frame->slidesQuery->prior();
+}
+
+void PresentationWindow::showFirstSlide()
+{
+    frame->slidesQuery->first();
+}
+
+void PresentationWindow::showNextSlide()
+{
+    frame->slidesQuery->next();
+}
+
+void PresentationWindow::showLastSlide()
+{
+    frame->slidesQuery->last();
+}
+
+void PresentationWindow::pointerOverStrip(QPoint pos)
+{
+    const FbQuery *slides = frame->slidesQuery;
+    const int position = strip->currentPosition();
+    const std::optional<int> kolej = strip::slideOrderAt(pos.x(), strip->panelWidth(), strip->shown(), position,
+                                                    position < 0 ? 0 : slides->asInteger(QStringLiteral("KOLEJ")));
+    if (!kolej) {
+        strip->setCursor(Qt::ArrowCursor);
+        QToolTip::hideText();
+        strip->setToolTip(QString());
+        return;
+    }
+    if (slideNamesQuery->isOpen() && !slideNamesQuery->isEmpty() && slideNamesQuery->asInteger(QStringLiteral("KOLEJ")) != *kolej)
+        slideNamesQuery->locate(QStringLiteral("KOLEJ"), *kolej);
+    const QString name = slideNamesQuery->isOpen() ? slideNamesQuery->asString(QStringLiteral("NAZWA")) : QString();
+    strip->setToolTip(name);
+    QToolTip::showText(strip->mapToGlobal(pos), name, strip);
+    strip->setCursor(Qt::PointingHandCursor);
+}
+
+void PresentationWindow::pointerOverCurrentSlide()
+{
+    QToolTip::hideText();
+    strip->setToolTip(QString());
+}
+
+bool PresentationWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == strip && event->type() == QEvent::MouseMove) {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (strip->onCurrentPictures(pos))
+            pointerOverCurrentSlide();
+        else
+            pointerOverStrip(pos);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PresentationWindow::focusPage()
+{
+    clickIntoPage();
+}
+
+// The page takes the keyboard once the window is active, but not in the middle of a drag with the left button.
+void PresentationWindow::clickIntoPage()
+{
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+        return;
+    focusTimer->stop();
+    if (!isActiveWindow())
+        return;
+    frame->browser->setFocus(Qt::OtherFocusReason);
+}
+
+void PresentationWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    m_shell->selectActiveInWindowList();
+    if (isActiveWindow() && frame->slideType == QLatin1String("HTML")) {
+        // At most one focus click is pending in the whole program.
+        m_shell->stopFocusTimers();
+        focusTimer->start();
+    }
+}
+
+// The window never closes by itself: the main window takes it out of its list and destroys it.
+void PresentationWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    focusTimer->stop();
+    slideNamesQuery->close();
+    frame->stop();
+    m_shell->removePresentationWindow(presentationNumber);
+}
+
+} // namespace kolva

@@ -1,0 +1,408 @@
+#include "treelistmodule.h"
+
+#include "appcontext.h"
+#include "dberror.h"
+#include "fbdatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+namespace kolva {
+
+namespace {
+
+// Selected items: sky blue while the control has the focus, light grey when not; text black; odd records of the
+// grid (the first, third, ...) on a very light grey.
+const char *const kTreeStyle = R"(
+QTreeWidget { border: none; color: black; }
+QTreeWidget::item:selected:active { background: #A6CAF0; color: black; }
+QTreeWidget::item:selected:!active { background: #CCCCCC; color: black; }
+)";
+
+const char *const kGridStyle = R"(
+QTableView { color: black; background: #F5F5F5; alternate-background-color: white; gridline-color: #D8D8D8; }
+QTableView::item:selected:active { background: #A6CAF0; color: black; }
+QTableView::item:selected:!active { background: #CCCCCC; color: black; }
+)";
+
+constexpr int kTypeColumnWidth = 30;
+
+// The type column shows only its 16 x 16 picture, centred in the cell, on the row's colours.
+class TypeIconDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem background = option;
+        initStyleOption(&background, index);
+        background.icon = QIcon();
+        background.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        const QRect cell = option.rect;
+        icon.paint(painter, cell.left() + (cell.width() - 16) / 2, cell.top() + (cell.height() - 16) / 2 + 1, 16, 16);
+    }
+};
+constexpr int kPaneOffWidth = 16;
+
+} // namespace
+
+QIcon nodeIcon(int kind)
+{
+    static const QIcon icons[] = {
+        QIcon(QStringLiteral(":/art/bullet_red.png")), QIcon(QStringLiteral(":/art/bullet_blue.png")),
+        QIcon(QStringLiteral(":/art/bullet_green.png")), QIcon(QStringLiteral(":/art/bullet_test.png"))};
+    return kind >= 0 && kind < 4 ? icons[kind] : QIcon();
+}
+
+TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString &moduleTag, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_shell(shell)
+    , m_moduleTag(moduleTag)
+{
+    content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    splitter = new QSplitter(Qt::Horizontal, content);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setHandleWidth(3);
+    splitter->setChildrenCollapsible(false);
+    // The panes take their new widths when the drag ends: the widths a drag passes on its way are never kept as
+    // the width the tree pane comes back at.
+    splitter->setOpaqueResize(false);
+    layout->addWidget(splitter);
+
+    treePane = new QWidget(splitter);
+    treePane->setObjectName(QStringLiteral("treePane"));
+    treePane->setMinimumWidth(kPaneOffWidth);
+    treePane->setMaximumWidth(399); // the splitter refuses 400 and more
+    auto *treeLayout = new QVBoxLayout(treePane);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(0);
+    treeToggleStrip = new QWidget(treePane);
+    treeToggleStrip->setObjectName(QStringLiteral("treeToggleStrip"));
+    treeToggleStrip->setFixedHeight(15);
+    auto *buttonRow = new QHBoxLayout(treeToggleStrip);
+    buttonRow->setContentsMargins(0, 1, 2, 1);
+    buttonRow->addStretch(1);
+    treeToggle = new QToolButton(treeToggleStrip);
+    treeToggle->setObjectName(QStringLiteral("treeToggle"));
+    treeToggle->setAutoRaise(true);
+    treeToggle->setFixedSize(12, 13);
+    treeToggle->setIconSize(QSize(8, 7));
+    treeToggle->setIcon(QIcon(QStringLiteral(":/art/tree_off.png")));
+    treeToggle->setFocusPolicy(Qt::NoFocus);
+    buttonRow->addWidget(treeToggle);
+    // At the top also while the tree is hidden and the strip is all that is left of the pane.
+    treeLayout->addWidget(treeToggleStrip, 0, Qt::AlignTop);
+    tree = new QTreeWidget(treePane);
+    tree->setObjectName(QStringLiteral("tree"));
+    tree->setHeaderHidden(true);
+    tree->setIndentation(19);
+    tree->setIconSize(QSize(16, 16));
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setStyleSheet(QString::fromLatin1(kTreeStyle));
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    treeLayout->addWidget(tree, 1);
+    treePane->resize(treeWidth, treePane->height());
+
+    listPane = new QWidget(splitter);
+    listPane->setObjectName(QStringLiteral("listPane"));
+    auto *rightLayout = new QVBoxLayout(listPane);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    groupList = new QTableView(listPane);
+    groupList->setObjectName(QStringLiteral("groupList"));
+    m_listModel = new QStandardItemModel(0, 2, this);
+    groupList->setModel(m_listModel);
+    groupList->horizontalHeader()->hide();
+    groupList->verticalHeader()->hide();
+    groupList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    groupList->setSelectionMode(QAbstractItemView::SingleSelection);
+    groupList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    groupList->setAlternatingRowColors(true);
+    groupList->setIconSize(QSize(16, 16));
+    groupList->setStyleSheet(QString::fromLatin1(kGridStyle));
+    groupList->verticalHeader()->setDefaultSectionSize(20);
+    groupList->installEventFilter(this);
+    groupList->setItemDelegateForColumn(0, new TypeIconDelegate(groupList));
+    // The list's own font is 13 pixels high; the names are set smaller.
+    QFont gridFont = groupList->font();
+    gridFont.setPixelSize(13);
+    groupList->setFont(gridFont);
+    m_nameFont = gridFont;
+    m_nameFont.setPixelSize(11);
+    rightLayout->addWidget(groupList);
+    splitter->addWidget(treePane);
+    splitter->addWidget(listPane);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({treeWidth, 600});
+    listPane->installEventFilter(this);
+
+    treeMenu = new QMenu(this);
+    treeMenu->setObjectName(QStringLiteral("treeMenu"));
+    expandAllAction = treeMenu->addAction(tr("Rozwiń wszystko"));
+    collapseAllAction = treeMenu->addAction(tr("Zwiń wszystko"));
+
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *, QTreeWidgetItem *previous) {
+        if (previous && !canLeaveSelectedNode()) {
+            const QSignalBlocker quiet(tree);
+            tree->setCurrentItem(previous);
+            return;
+        }
+        showSelectedNode();
+    });
+    // The tree marks its current node and nothing else: a click on its empty space would leave the node unmarked,
+    // and a click refused by TreeView1Changing would mark the clicked node once the current one is back.
+    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] {
+        QTreeWidgetItem *current = tree->currentItem();
+        if (!current || tree->selectedItems() == QList<QTreeWidgetItem *>{current})
+            return;
+        const QSignalBlocker quiet(tree);
+        tree->selectionModel()->select(tree->currentIndex(), QItemSelectionModel::ClearAndSelect);
+    });
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { treeMenu->popup(tree->viewport()->mapToGlobal(pos)); });
+    connect(groupList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { openListRow(index.row()); });
+    connect(treeToggle, &QToolButton::clicked, this, &TreeListModule::toggleTree);
+    connect(splitter, &QSplitter::splitterMoved, this, &TreeListModule::splitterMoved);
+    connect(expandAllAction, &QAction::triggered, this, &TreeListModule::expandAll);
+    connect(collapseAllAction, &QAction::triggered, this, &TreeListModule::collapseAll);
+}
+
+TreeListModule::~TreeListModule()
+{
+    tree->blockSignals(true);
+}
+
+void TreeListModule::start()
+{
+    try {
+        // treeWidth keeps the designed width: the pane's own width means nothing before its page is laid out.
+        startModule();
+    } catch (const DbError &e) {
+        m_context.seams.messages->showMessage(tr("Błąd w ") + m_moduleTag + QStringLiteral("-START:\n") + e.message());
+    } catch (const std::exception &e) {
+        m_context.seams.messages->showMessage(tr("Błąd w ") + m_moduleTag + QStringLiteral("-START:\n") +
+                                              QString::fromUtf8(e.what()));
+    }
+}
+
+void TreeListModule::stop()
+{
+    const QSignalBlocker quiet(tree);
+    stopModule();
+}
+
+void TreeListModule::showSelectedNode()
+{
+    displayNode(tree->currentItem());
+}
+
+bool TreeListModule::selectNode(int id)
+{
+    const QSignalBlocker quiet(tree);
+    tree->setCurrentItem(nullptr);
+    tree->clearSelection();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, IdRole).toInt() == id) {
+            tree->setCurrentItem(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TreeListModule::selectedNodeId() const
+{
+    const QTreeWidgetItem *item = tree->currentItem();
+    return item ? item->data(0, IdRole).toInt() : 0;
+}
+
+QTreeWidgetItem *TreeListModule::parentNode(QTreeWidgetItem *node)
+{
+    return node ? node->parent() : nullptr;
+}
+
+void TreeListModule::buildTree(FbQuery *query, const std::function<int(const Row &)> &kindOf)
+{
+    const QSignalBlocker quiet(tree);
+    tree->clear();
+    // The nodes are put together apart from the view and handed over at once: adding them one by one to a shown
+    // tree costs more than reading them.
+    const QList<QTreeWidgetItem *> top = readLevel(query, 0, kindOf);
+    tree->addTopLevelItems(top);
+    if (!top.isEmpty())
+        tree->setCurrentItem(top.first());
+}
+
+QList<QTreeWidgetItem *> TreeListModule::readLevel(FbQuery *query, int parentId,
+                                               const std::function<int(const Row &)> &kindOf)
+{
+    QVector<Row> rows;
+    query->close();
+    query->setParam(QStringLiteral("popid"), parentId);
+    query->open();
+    const int id = query->fieldIndex(QStringLiteral("ID"));
+    const int name = query->fieldIndex(QStringLiteral("NAZWA"));
+    const int type = query->fieldIndex(QStringLiteral("TYP"));
+    for (; !query->eof(); query->next())
+        rows.append({query->valueAt(id).toInt(), query->valueAt(name).toString(), query->valueAt(type).toString()});
+    query->close();
+    QList<QTreeWidgetItem *> items;
+    for (const Row &row : std::as_const(rows)) {
+        const int kind = kindOf(row);
+        if (kind < 0)
+            continue;
+        auto *item = new QTreeWidgetItem(QStringList(row.name));
+        item->setIcon(0, nodeIcon(kind));
+        item->setData(0, IdRole, row.id);
+        item->setData(0, KindRole, kind);
+        items.append(item);
+    }
+    for (QTreeWidgetItem *item : std::as_const(items))
+        item->addChildren(readLevel(query, item->data(0, IdRole).toInt(), kindOf));
+    return items;
+}
+
+void TreeListModule::showList(bool shown)
+{
+    groupList->setVisible(shown);
+}
+
+void TreeListModule::showGroupList(FbQuery *query, int groupId)
+{
+    query->close();
+    query->setParam(QStringLiteral("popid"), groupId);
+    query->open();
+    m_listModel->removeRows(0, m_listModel->rowCount());
+    for (query->first(); !query->eof(); query->next()) {
+        auto *type = new QStandardItem;
+        type->setIcon(nodeIcon(listRowKind(query->asString(QStringLiteral("TYP")))));
+        type->setData(query->asInteger(QStringLiteral("ID")), IdRole);
+        auto *name = new QStandardItem(query->asString(QStringLiteral("NAZWA")));
+        name->setFont(m_nameFont);
+        name->setData(query->asInteger(QStringLiteral("ID")), IdRole);
+        m_listModel->appendRow({type, name});
+    }
+    query->first();
+    groupList->setColumnWidth(0, kTypeColumnWidth);
+    layoutList();
+}
+
+void TreeListModule::layoutList()
+{
+    groupList->setColumnWidth(1, qMax(0, groupList->width() - kTypeColumnWidth - 30));
+}
+
+void TreeListModule::openListRow(int row)
+{
+    const QStandardItem *item = m_listModel->item(row, 0);
+    if (!item)
+        return;
+    const int id = item->data(IdRole).toInt();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->data(0, IdRole).toInt() != id)
+            continue;
+        QTreeWidgetItem *node = *it;
+        const bool group = node->data(0, KindRole).toInt() == 0;
+        tree->setCurrentItem(node);
+        if ((!group || focusTreeForOpenedGroups()) && treeShown())
+            tree->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+bool TreeListModule::treeShown() const
+{
+    return !tree->isHidden();
+}
+
+void TreeListModule::setTreeShown(bool shown)
+{
+    tree->setVisible(shown);
+    treeToggle->setIcon(QIcon(shown ? QStringLiteral(":/art/tree_off.png") : QStringLiteral(":/art/tree_on.png")));
+    QList<int> sizes = splitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    const int width = shown ? treeWidth : kPaneOffWidth;
+    splitter->setSizes({width, qMax(0, total - width)});
+}
+
+void TreeListModule::toggleTree()
+{
+    if (treeShown()) {
+        setTreeShown(false);
+    } else {
+        setTreeShown(true);
+        if (focusTreeWhenSwitchedOn())
+            tree->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TreeListModule::splitterMoved()
+{
+    const int width = splitter->sizes().value(0);
+    if (width > 60) {
+        treeWidth = width;
+        setTreeShown(true);
+        if (focusTreeWhenSplitterMoved())
+            tree->setFocus(Qt::OtherFocusReason);
+    } else {
+        setTreeShown(false);
+    }
+}
+
+void TreeListModule::expandAll()
+{
+    tree->expandAll();
+}
+
+void TreeListModule::collapseAll()
+{
+    QTreeWidgetItem *before = tree->currentItem();
+    QTreeWidgetItem *top = before;
+    while (top && top->parent())
+        top = top->parent();
+    {
+        const QSignalBlocker quiet(tree);
+        tree->collapseAll();
+        if (top != before)
+            tree->setCurrentItem(top);
+    }
+    if (top != before)
+        showSelectedNode();
+}
+
+bool TreeListModule::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == groupList && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            openListRow(groupList->currentIndex().row());
+            return true;
+        }
+    }
+    if (watched == listPane && event->type() == QEvent::Resize)
+        layoutList();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kolva

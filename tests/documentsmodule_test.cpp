@@ -1,0 +1,781 @@
+#include "documentsmodule.h"
+#include "saveashintdialog.h"
+#include "documentpreview.h"
+#include "fbdatabase.h"
+#include "fixture.h"
+#include "hostedmodule.h"
+#include "itemnames.h"
+#include "pagebrowser.h"
+#include "moduletabs.h"
+#include "panelhost.h"
+#include "programrun.h"
+#include "records.h"
+#include "testmain.h"
+#include "windowenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWebEngineProfile>
+
+#include <sys/stat.h>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+// Groups: "Formularze" (documents, first by order) and "Dokumentacja" (sub-groups, and one document of its own).
+// Document 11 shares its number with the group "Szkolenia", which comes later in the tree.
+QMap<QString, QString> content()
+{
+    QMap<QString, QString> sources = smallContent();
+    sources["dokum.rec"] = nodeRecord(1, 0, "G", 2, "Dokumentacja") + nodeRecord(11, 1, "D", 2, "Szkolenia") +
+                           nodeRecord(12, 1, "D", 1, "Ocena ryzyka") + nodeRecord(2, 0, "D", 1, "Formularze") +
+                           documentRecord(5, 1, 1, "Dokument w grupie G", "a.txt", "brak.png", "") +
+                           documentRecord(21, 2, 2, "Plakat", "plakat.png", "plakat_p.png", "SL_4") +
+                           documentRecord(22, 2, 1, "Arkusz", "arkusz.xls", "arkusz.PNG", "") +
+                           documentRecord(23, 2, 3, "Bez podglądu", "x.doc", "", "") +
+                           documentRecord(11, 2, 4, "Dokument jedenasty", "", "", "") +
+                           documentRecord(25, 2, 5, "Portret", "portret.png", "portret_p.png", "") +
+                           documentRecord(31, 12, 1, "Karta oceny", "karta.rtf", "karta.png", "OR0_PR_3_0");
+    return sources;
+}
+
+void writePicture(const QString &path, int width, int height, QColor colour = Qt::white)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(colour);
+    QVERIFY(picture.save(path));
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The pointer moving over a control, delivered to it directly (the platform's own pointer is not ours to move).
+void hover(QWidget *widget, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QStringList childNames(QTreeWidgetItem *node)
+{
+    QStringList names;
+    for (int i = 0; i < node->childCount(); ++i)
+        names.append(node->child(i)->text(0));
+    return names;
+}
+
+QTreeWidgetItem *nodeNamed(QTreeWidget *tree, const QString &name)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->text(0) == name)
+            return *it;
+    }
+    return nullptr;
+}
+
+// The PDF page's size in points, from its media box.
+QSizeF pdfPageSize(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray pdf = file.readAll();
+    const qsizetype box = pdf.indexOf("/MediaBox");
+    if (box < 0)
+        return {};
+    const qsizetype open = pdf.indexOf('[', box);
+    const qsizetype close = pdf.indexOf(']', open);
+    const QList<QByteArray> numbers = pdf.mid(open + 1, close - open - 1).simplified().split(' ');
+    if (numbers.size() != 4)
+        return {};
+    return QSizeF(numbers[2].toDouble() - numbers[0].toDouble(), numbers[3].toDouble() - numbers[1].toDouble());
+}
+
+} // namespace
+
+class DokumTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    std::unique_ptr<HostedModule<DocumentsModule>> m_hosted;
+    WindowEnvironment *m_env = nullptr;
+    DocumentsModule *m_module = nullptr;
+    QTemporaryDir m_scratch;
+
+    QString dokum() const { return m_content->programFolder() + "dane/dokum/"; }
+    DocumentPreview *preview() { return m_module->preview; }
+
+    void select(const QString &node, const QString &row = QString())
+    {
+        QTreeWidgetItem *item = nodeNamed(m_module->tree, node);
+        QVERIFY2(item, qPrintable(node));
+        m_module->tree->setCurrentItem(item);
+        if (!row.isEmpty()) {
+            const int index = gridNames(m_module->documentList).indexOf(row);
+            QVERIFY2(index >= 0, qPrintable(row));
+            m_module->documentList->setCurrentIndex(m_module->documentList->model()->index(index, 1));
+        }
+    }
+
+    QStringList enabledActions()
+    {
+        QStringList names;
+        for (QAction *action : {m_module->exampleAction, m_module->templateAction, m_module->saveAsAction, m_module->printAction,
+                                m_module->infoAction, m_module->returnAction}) {
+            if (action->isEnabled())
+                names.append(action->text());
+        }
+        return names;
+    }
+
+    QString currentDocument() { return m_module->documentsQuery->asString("NAZWA"); }
+
+    // Answers the hint window that "Szablon" may show, ticking its box or not.
+    void answerHint(bool tick, bool *shown)
+    {
+        QTimer::singleShot(0, this, [tick, shown] {
+            auto *hint = qobject_cast<SaveAsHintDialog *>(QApplication::activeModalWidget());
+            if (!hint)
+                return;
+            *shown = true;
+            hint->dontShowAgainBox->setChecked(tick);
+            hint->okButton->click();
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        QDir().mkpath(dokum());
+        writePicture(dokum() + "plakat.png", 800, 500, Qt::red);
+        writePicture(dokum() + "plakat_p.png", 300, 200);
+        writePicture(dokum() + "plakat_p2.png", 2000, 2800);
+        writeText(dokum() + "arkusz.xls", "arkusz");
+        writePicture(dokum() + "arkusz.PNG", 400, 300);
+        writePicture(dokum() + "arkusz2.PNG", 400, 300);
+        writePicture(dokum() + "portret.png", 500, 800);
+        writePicture(dokum() + "portret_p2.png", 500, 800);
+        writePicture(dokum() + "karta.png", 400, 560);
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+    }
+
+    void init()
+    {
+        m_hosted = std::make_unique<HostedModule<DocumentsModule>>(
+            m_content->programFolder(), [](WindowEnvironment &env) { env.shell.saveAsHint = false; });
+        m_env = &m_hosted->env;
+        m_module = m_hosted->module.get();
+    }
+
+    void cleanup() { m_hosted.reset(); }
+
+    void moduleStart_putsSubGroupsBeforeDocuments_eachInOrder()
+    {
+        QTreeWidget *tree = m_module->tree;
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem *forms = tree->topLevelItem(0);
+        QTreeWidgetItem *records = tree->topLevelItem(1);
+        QCOMPARE(forms->text(0), QStringLiteral("Formularze"));
+        QCOMPARE(childNames(forms), QStringList({"Arkusz", "Plakat", "Bez podglądu", "Dokument jedenasty", "Portret"}));
+        QCOMPARE(childNames(records), QStringList({"Ocena ryzyka", "Szkolenia", "Dokument w grupie G"}));
+        QCOMPARE(childNames(records->child(0)), QStringList({"Karta oceny"}));
+        QCOMPARE(records->data(0, KindRole).toInt(), 0);
+        QCOMPARE(forms->data(0, KindRole).toInt(), 1);
+        QCOMPARE(records->child(2)->data(0, KindRole).toInt(), 3);
+        QCOMPARE(records->child(1)->data(0, IdRole).toInt(), 11);
+        // The first node is shown: a group of documents lists them.
+        QCOMPARE(tree->currentItem(), forms);
+        QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+        QCOMPARE(gridNames(m_module->documentList), childNames(forms));
+        QCOMPARE(currentDocument(), QStringLiteral("Arkusz"));
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    void emptyCatalogue_showsNothing_andPowrotOpensTheEmptyList()
+    {
+        ContentFixture empty(smallContent()); // no documents at all
+        HostedModule<DocumentsModule> hosted(empty.programFolder());
+        DocumentsModule &documents = *hosted.module;
+        QCOMPARE(documents.tree->topLevelItemCount(), 0);
+        QVERIFY(documents.groupList->isHidden() && documents.documentList->isHidden() && documents.preview->isHidden());
+        QVERIFY(hosted.env.fakes.messages.messages.isEmpty());
+        QVERIFY(documents.returnAction->isEnabled());
+        QVERIFY(!documents.exampleAction->isEnabled() && !documents.infoAction->isEnabled());
+        documents.returnAction->trigger();
+        QCOMPARE(documents.currentView(), DocumentsModule::DocumentList);
+        QCOMPARE(documents.documentList->model()->rowCount(), 0);
+        QVERIFY(!documents.returnAction->isEnabled());
+    }
+
+    void groupOfGroups_listsOnlyItsSubGroups_andOpeningARowSelectsTheGroup()
+    {
+        select("Dokumentacja");
+        QCOMPARE(m_module->currentView(), DocumentsModule::GroupList);
+        QCOMPARE(gridNames(m_module->groupList), QStringList({"Ocena ryzyka", "Szkolenia"}));
+        // Enter on "Szkolenia" (ID 11) takes the group, not the document 11 that comes before it in the tree.
+        m_module->groupList->setFocus();
+        m_module->groupList->setCurrentIndex(m_module->groupList->model()->index(1, 1));
+        QTest::keyClick(m_module->groupList, Qt::Key_Return);
+        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Szkolenia"));
+        QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+        QVERIFY(m_module->documentList->hasFocus());
+
+        select("Dokumentacja");
+        m_module->openListRow(0);
+        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Ocena ryzyka"));
+        QCOMPARE(gridNames(m_module->documentList), QStringList({"Karta oceny"}));
+    }
+
+    void selectingADocument_opensItsExampleInItsGroupsList()
+    {
+        select("Plakat");
+        QCOMPARE(m_module->currentView(), DocumentsModule::Preview);
+        QCOMPARE(m_module->previewMode, 1);
+        QCOMPARE(currentDocument(), QStringLiteral("Plakat"));
+        QCOMPARE(preview()->documentName->text(), QStringLiteral("Plakat"));
+        QCOMPARE(preview()->previewPicture.size(), QSize(300, 200));
+        // Back from the preview to the list of its group, on its row.
+        m_module->returnAction->trigger();
+        QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+        QCOMPARE(m_module->documentList->currentIndex().row(), 1);
+        QVERIFY(m_module->documentList->hasFocus());
+    }
+
+    void actions_followViewRowAndPreview_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("printer");
+        QTest::addColumn<QStringList>("enabled");
+        QTest::newRow("sub-group list") << "Dokumentacja"
+                                        << "" << QStringList() << true << QStringList();
+        QTest::newRow("document list") << "Formularze"
+                                       << "Arkusz" << QStringList() << true << QStringList({"Przykład", "Szablon"});
+        QTest::newRow("row with a link") << "Formularze"
+                                         << "Plakat" << QStringList() << true
+                                         << QStringList({"Przykład", "Szablon", "Info"});
+        QTest::newRow("row without preview") << "Formularze"
+                                             << "Bez podglądu" << QStringList() << true << QStringList();
+        QTest::newRow("example") << "Formularze"
+                                 << "Plakat" << QStringList({"Przykład"}) << true
+                                 << QStringList({"Szablon", "Info", "Powrót"});
+        QTest::newRow("template of a picture") << "Formularze"
+                                               << "Plakat" << QStringList({"Szablon"}) << true
+                                               << QStringList({"Przykład", "Zapisz jako", "Drukuj", "Info", "Powrót"});
+        QTest::newRow("template, no printer") << "Formularze"
+                                              << "Plakat" << QStringList({"Szablon"}) << false
+                                              << QStringList({"Przykład", "Zapisz jako", "Info", "Powrót"});
+        QTest::newRow("template of a sheet")
+            << "Formularze"
+            << "Arkusz" << QStringList({"Szablon"}) << true << QStringList({"Przykład", "Zapisz jako", "Powrót"});
+        // "Powrót" keeps the preview mode: the list still offers saving and printing the row.
+        QTest::newRow("back from a template") << "Formularze"
+                                              << "Plakat" << QStringList({"Szablon", "Powrót"}) << true
+                                              << QStringList({"Przykład", "Szablon", "Zapisz jako", "Drukuj", "Info"});
+        // Its example picture is missing: the list of its group stays, on its row.
+        QTest::newRow("a document whose example is missing")
+            << "Dokument w grupie G"
+            << "" << QStringList() << true << QStringList({"Przykład", "Szablon"});
+    }
+    void actions_followViewRowAndPreview()
+    {
+        QFETCH(QString, node);
+        QFETCH(QString, row);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, printer);
+        QFETCH(QStringList, enabled);
+        m_env->fakes.printer.installed = printer;
+        select(node, row);
+        for (const QString &step : steps) {
+            QAction *action = step == "Przykład"  ? m_module->exampleAction
+                              : step == "Szablon" ? m_module->templateAction
+                                                  : m_module->returnAction;
+            QVERIFY2(action->isEnabled(), qPrintable(step));
+            action->trigger();
+        }
+        QCOMPARE(enabledActions(), enabled);
+    }
+
+    // The row is chosen as a person does, with the mouse: every action then works on that row's document, whichever
+    // row was current before.
+    void preview_ofARowOtherThanTheFirst_actionsFollowTheDocumentShown_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("double click") << "double click";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Przykład") << "Przykład";
+        QTest::newRow("Szablon") << "Szablon";
+    }
+    void preview_ofARowOtherThanTheFirst_actionsFollowTheDocumentShown()
+    {
+        QFETCH(QString, way);
+        select("Formularze");
+        QCOMPARE(currentDocument(), QStringLiteral("Arkusz"));
+        QTableView *grid = m_module->documentList;
+        grid->setFocus();
+        const QPoint plakat = grid->visualRect(grid->model()->index(1, 1)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, plakat);
+        if (way == "double click") {
+            // The second press of a double click arrives as the double-click event.
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, plakat);
+        } else {
+            if (way == "Enter")
+                QTest::keyClick(grid, Qt::Key_Return);
+            else
+                (way == "Przykład" ? m_module->exampleAction : m_module->templateAction)->trigger();
+        }
+        QCOMPARE(m_module->currentView(), DocumentsModule::Preview);
+        QCOMPARE(preview()->documentName->text(), QStringLiteral("Plakat"));
+        if (way != "Szablon")
+            m_module->templateAction->trigger();
+        QCOMPARE(preview()->previewPicture.size(), QSize(2000, 2800));
+        QCOMPARE(preview()->documentName->text(), QStringLiteral("Plakat"));
+        QCOMPARE(enabledActions(), QStringList({"Przykład", "Zapisz jako", "Drukuj", "Info", "Powrót"}));
+
+        m_module->infoAction->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
+        m_env->fakes.files.answers = {QString()};
+        m_module->saveAsAction->trigger();
+        QCOMPARE(m_env->fakes.files.requests.size(), 1);
+        QCOMPARE(m_env->fakes.files.requests.first().fileName, m_env->shell.documentsFolder() + "plakat.png");
+        const QString pdf = m_scratch.filePath("plakat-" + way + ".pdf");
+        m_env->fakes.printer.pdfPath = pdf;
+        m_module->printAction->trigger();
+        QCOMPARE(m_env->fakes.printer.orientations, QVector<int>({1})); // plakat.png is 800 x 500
+        QVERIFY(!pdfPageSize(pdf).isEmpty());
+
+        // Back to the list, on the row shown.
+        m_module->returnAction->trigger();
+        QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(currentDocument(), QStringLiteral("Plakat"));
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    void openPreview_missingPicture_saysSoAndKeepsTheView()
+    {
+        // Selecting the document of the group of groups tries its example, whose file is not there.
+        select("Dokument w grupie G");
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku podglądu:\n'" + dokum() + "brak.png'"}));
+        QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+        QCOMPARE(currentDocument(), QStringLiteral("Dokument w grupie G"));
+        QCOMPARE(m_module->previewMode, 0);
+
+        // The template's name keeps an upper-case extension: arkusz.PNG is looked for as arkusz2.PNG.
+        select("Formularze", "Arkusz");
+        m_module->templateAction->trigger();
+        QCOMPARE(m_module->currentView(), DocumentsModule::Preview);
+        QCOMPARE(m_module->previewMode, 2);
+        QCOMPARE(m_env->fakes.messages.messages.size(), 1);
+        m_module->returnAction->trigger();
+        // Portret has no example picture: its message names the example, and "Szablon" still finds its template.
+        select("Formularze", "Portret");
+        m_module->exampleAction->trigger();
+        QCOMPARE(m_env->fakes.messages.messages.size(), 2);
+        QCOMPARE(m_env->fakes.messages.messages.last(), "Brak pliku podglądu:\n'" + dokum() + "portret_p.png'");
+        QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+    }
+
+    void showDocument_data()
+    {
+        QTest::addColumn<int>("groupId");
+        QTest::addColumn<int>("documentId");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("view");
+        QTest::newRow("found") << 2 << 21 << true << "Formularze" << int(DocumentsModule::Preview);
+        QTest::newRow("document missing") << 2 << 99 << false << "Formularze" << int(DocumentsModule::DocumentList);
+        QTest::newRow("group missing") << 77 << 21 << false << "" << int(DocumentsModule::DocumentList);
+        QTest::newRow("group sharing a document's number")
+            << 11 << 99 << false << "Szkolenia" << int(DocumentsModule::DocumentList);
+        QTest::newRow("document in a sub-group") << 12 << 31 << true << "Ocena ryzyka" << int(DocumentsModule::Preview);
+    }
+    void showDocument()
+    {
+        QFETCH(int, groupId);
+        QFETCH(int, documentId);
+        QFETCH(bool, found);
+        QFETCH(QString, selected);
+        QFETCH(int, view);
+        QCOMPARE(m_module->showDocument(groupId, documentId, "OR0_PR_3_12"), found);
+        QTreeWidgetItem *current = m_module->tree->currentItem();
+        QCOMPARE(current ? current->text(0) : QString(), selected);
+        QCOMPARE(int(m_module->currentView()), view);
+        // The way back is kept whether or not the document was there.
+        QCOMPARE(m_module->returnLink, QStringLiteral("OR0_PR_3_12"));
+        QVERIFY(m_module->returnAction->isEnabled());
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+        if (found)
+            QCOMPARE(m_module->previewMode, 1);
+    }
+
+    void showDocument_whileAnotherPreviewIsOpen_showsAndActsOnTheLinkedOne()
+    {
+        select("Formularze", "Arkusz");
+        m_module->templateAction->trigger();
+        QVERIFY(m_module->showDocument(2, 21, "OR0_PR_3_12"));
+        QCOMPARE(preview()->documentName->text(), QStringLiteral("Plakat"));
+        QCOMPARE(preview()->previewPicture.size(), QSize(300, 200));
+        m_module->templateAction->trigger();
+        QCOMPARE(preview()->previewPicture.size(), QSize(2000, 2800));
+        QVERIFY(m_module->printAction->isEnabled());
+        m_module->infoAction->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
+    }
+
+    void powrot_runsTheReturnLinkOnce_thenGoesBackToTheList()
+    {
+        QVERIFY(m_module->showDocument(2, 21, "OR0_PR_3_12"));
+        m_module->returnAction->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"OR0_PR_3_12"}));
+        QVERIFY(m_module->returnLink.isEmpty());
+        QCOMPARE(m_module->currentView(), DocumentsModule::Preview);
+        m_module->returnAction->trigger();
+        QCOMPARE(m_env->shell.commands.size(), 1);
+        QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+        QVERIFY(!m_module->returnAction->isEnabled());
+    }
+
+    void info_runsTheDocumentsLink()
+    {
+        select("Formularze", "Plakat");
+        m_module->infoAction->trigger();
+        QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
+    }
+
+    void szablon_hintFollowsUntilTicked()
+    {
+        m_env->shell.saveAsHint = true;
+        select("Formularze", "Plakat");
+        bool shown = false;
+        answerHint(false, &shown);
+        m_module->templateAction->trigger();
+        QVERIFY(shown);
+        QVERIFY(m_env->shell.saveAsHint);
+        QCOMPARE(m_module->currentView(), DocumentsModule::Preview);
+
+        // Also after a missing template picture, and ticking the box ends it for good.
+        m_module->returnAction->trigger();
+        m_module->documentList->setCurrentIndex(m_module->documentList->model()->index(1, 1));
+        shown = false;
+        answerHint(true, &shown);
+        QFile::rename(dokum() + "plakat_p2.png", dokum() + "plakat_p2.bak");
+        m_module->templateAction->trigger();
+        QFile::rename(dokum() + "plakat_p2.bak", dokum() + "plakat_p2.png");
+        QVERIFY(shown);
+        QCOMPARE(m_env->fakes.messages.messages.size(), 1);
+        QVERIFY(!m_env->shell.saveAsHint);
+
+        QVERIFY(m_module->templateAction->isEnabled());
+        shown = false;
+        answerHint(false, &shown);
+        m_module->templateAction->trigger();
+        QApplication::processEvents();
+        QVERIFY(!shown);
+    }
+
+    void zapisz_copiesIntoTheChosenFile_andOpensIt()
+    {
+        select("Formularze", "Arkusz");
+        m_module->templateAction->trigger();
+        // A remembered folder that is gone falls back to the documents folder.
+        m_module->saveFolder = m_scratch.filePath("gone/");
+        const QString target = m_scratch.filePath("kopia.xls");
+        writeText(target, "stara treść, dłuższa niż nowa");
+        m_env->fakes.files.answers = {target};
+        m_module->saveAsAction->trigger();
+
+        QCOMPARE(m_env->fakes.files.requests.size(), 1);
+        const FakeFileDialog::Request request = m_env->fakes.files.requests.first();
+        QCOMPARE(request.folder, m_env->shell.documentsFolder());
+        QCOMPARE(request.fileName, m_env->shell.documentsFolder() + "arkusz.xls");
+        QCOMPARE(request.filter, QStringLiteral("Pliki *.xls|*.xls"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("xls"));
+        QFile copy(target);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("arkusz"));
+        QCOMPARE(m_env->fakes.shell.opened, QStringList({target}));
+        QCOMPARE(m_module->saveFolder, m_scratch.path() + "/");
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+
+        // The next dialog starts in the folder chosen last; cancelling it copies nothing.
+        m_module->saveAsAction->trigger();
+        QCOMPARE(m_env->fakes.files.requests.last().folder, m_scratch.path() + "/");
+        QCOMPARE(m_env->fakes.shell.opened.size(), 1);
+    }
+
+    void zapisz_failedCopy_saysSoAndKeepsTheChosenFolder()
+    {
+        select("Formularze", "Plakat");
+        m_module->templateAction->trigger();
+        // A folder that vanished while the dialog was open.
+        const QString folder = m_scratch.filePath("usunięty folder");
+        m_env->fakes.files.answers = {folder + "/plakat.png"};
+        m_module->saveAsAction->trigger();
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Błąd, nie skopiowano pliku."}));
+        QCOMPARE(m_module->saveFolder, folder + "/");
+        QVERIFY(m_env->fakes.shell.opened.isEmpty());
+    }
+
+    void zapisz_missingDocumentFile_saysSoBeforeAnyDialog()
+    {
+        select("Ocena ryzyka");
+        m_module->documentList->setCurrentIndex(m_module->documentList->model()->index(0, 1));
+        m_module->saveDocumentAs();
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku źródłowego:\n'" + dokum() + "karta.rtf'"}));
+        QVERIFY(m_env->fakes.files.requests.isEmpty());
+    }
+
+    void drukuj_printsThePictureOnAPageOfItsShape_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("wide picture") << "Plakat" << true;
+        QTest::newRow("tall picture") << "Portret" << false;
+    }
+    void drukuj_printsThePictureOnAPageOfItsShape()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, landscape);
+        select("Formularze", row);
+        m_module->templateAction->trigger();
+        QVERIFY(m_module->printAction->isEnabled());
+        const QString pdf = m_scratch.filePath(row + ".pdf");
+        m_env->fakes.printer.pdfPath = pdf;
+        m_module->printAction->trigger();
+        QCOMPARE(m_env->fakes.printer.orientations, QVector<int>({landscape ? 1 : 0}));
+        const QSizeF page = pdfPageSize(pdf);
+        QVERIFY2(!page.isEmpty(), "no page in the PDF");
+        QCOMPARE(page.width() > page.height(), landscape);
+    }
+
+    void drukuj_cancelledDialog_printsNothing()
+    {
+        select("Formularze", "Plakat");
+        m_module->templateAction->trigger();
+        m_env->fakes.printer.pdfPath.clear();
+        const QStringList before = QDir(m_scratch.path()).entryList(QDir::Files);
+        m_module->printAction->trigger();
+        QCOMPARE(m_env->fakes.printer.orientations.size(), 1);
+        QCOMPARE(QDir(m_scratch.path()).entryList(QDir::Files), before);
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    void preview_narrowPictureAtFullSizeCentred_andWideOneFittedToItsWidth()
+    {
+        select("Formularze", "Plakat");
+        m_module->exampleAction->trigger();
+        QApplication::processEvents();
+        const QSize viewport = preview()->viewportArea->size();
+        QCOMPARE(preview()->zoom(), 100);
+        QCOMPARE(preview()->zoomLabel->text(), QStringLiteral("100%"));
+        QCOMPARE(preview()->image->geometry(),
+                 QRect((viewport.width() - 300) / 2, (viewport.height() - 200) / 2, 300, 200));
+        QVERIFY(preview()->horizontalBarRow->isHidden());
+        QVERIFY(preview()->verticalBar->isHidden());
+        QVERIFY(!preview()->zoomInButton->isEnabled());
+        // A click in plus mode at 100 % changes nothing.
+        QTest::mouseClick(preview()->image, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(preview()->zoom(), 100);
+
+        m_module->templateAction->trigger(); // 2000 x 2800
+        QApplication::processEvents();
+        // Fitted to the viewport as it was when the page opened (the vertical bar then takes its room).
+        QCOMPARE(preview()->zoom(), qMax(10, (viewport.width() - 16) * 100 / 2000));
+        QCOMPARE(preview()->image->y(), 8);
+        QCOMPARE(preview()->image->width(), 2000 * preview()->zoom() / 100);
+        QVERIFY(!preview()->verticalBar->isHidden());
+        // The full-quality bitmap follows the zoom once the redraw timer has run.
+        QTRY_COMPARE(preview()->image->bitmap().size(), preview()->image->size());
+    }
+
+    void preview_zoomAtAPoint_keepsItUnderThePointer()
+    {
+        select("Formularze", "Plakat");
+        m_module->templateAction->trigger();
+        QApplication::processEvents();
+        PreviewImage *image = preview()->image;
+        const QRect before = image->geometry();
+        const QPoint pointer(before.width() - 6, 120); // near the right edge of the page
+        hover(image, pointer);
+        QVERIFY(preview()->mouseOverPreview);
+        const int zoom = preview()->zoom();
+        QTest::mousePress(image, Qt::LeftButton, {}, pointer);
+        QCOMPARE(preview()->zoom(), zoom + 10);
+        const QRect after = image->geometry();
+        const int viewportWidth = preview()->viewportArea->width();
+        // The clicked point stays where it was, to within the anchor's one-percent steps.
+        const int pointAfter = after.left() + pointer.x() * after.width() / before.width();
+        QVERIFY2(qAbs(pointAfter - (before.left() + pointer.x())) <= after.width() / 100 + 1,
+                 qPrintable(QString("%1 vs %2").arg(pointAfter).arg(before.left() + pointer.x())));
+        // ... and the page never leaves more than 8 pixels of the viewport uncovered.
+        QVERIFY(after.left() <= 8);
+        QVERIFY(after.right() + 1 >= viewportWidth - 8);
+
+        // Minus mode zooms out about the clicked point; at 10 % a click changes nothing.
+        preview()->magnifierMinusButton->click();
+        QVERIFY(!preview()->plusMode());
+        preview()->magnifierMinusButton->click(); // the button already down keeps the mode
+        QVERIFY(!preview()->plusMode());
+        for (int i = 0; i < 12; ++i)
+            QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(preview()->zoom(), 10);
+        QVERIFY(!preview()->zoomOutButton->isEnabled());
+    }
+
+    void preview_resizingKeepsTheZoom_andTheBarsFollowTheRoom()
+    {
+        select("Formularze", "Plakat");
+        m_module->exampleAction->trigger(); // 300 x 200 at 100 %
+        m_hosted->host->resize(520, 300);
+        QTRY_VERIFY(!preview()->horizontalBarRow->isHidden());
+        QVERIFY(!preview()->verticalBar->isHidden());
+        QCOMPARE(preview()->zoom(), 100);
+        QVERIFY(preview()->image->x() <= 8);
+        m_hosted->host->resize(1000, 700);
+        QTRY_VERIFY(preview()->horizontalBarRow->isHidden());
+        QVERIFY(preview()->verticalBar->isHidden());
+        QCOMPARE(preview()->zoom(), 100);
+        QCOMPARE(preview()->image->x(), (preview()->viewportArea->width() - 300) / 2);
+    }
+
+    void handleModuleInput_wheelScrollsOrZooms_onlyOverThePreview()
+    {
+        select("Formularze", "Plakat");
+        m_module->templateAction->trigger();
+        QApplication::processEvents();
+        const int top = preview()->image->y();
+        const int zoom = preview()->zoom();
+
+        // The pointer last seen over the tree: the wheel does nothing here.
+        hover(m_module->tree->viewport(), QPoint(20, 20));
+        QVERIFY(!preview()->mouseOverPreview);
+        m_module->handleModuleInput("MouseWheel", -120, Qt::ControlModifier);
+        m_module->handleModuleInput("MouseWheel", -120, {});
+        QCOMPARE(preview()->zoom(), zoom);
+        QCOMPARE(preview()->image->y(), top);
+
+        hover(preview()->image, QPoint(30, 30));
+        QVERIFY(preview()->mouseOverPreview);
+        m_module->handleModuleInput("KeyDown", Qt::Key_Down, {});
+        QCOMPARE(preview()->image->y(), top);
+        m_module->handleModuleInput("MouseWheel", -120, {});
+        QCOMPARE(preview()->image->y(), top - 20);
+        m_module->handleModuleInput("MouseWheel", 120, {});
+        QCOMPARE(preview()->image->y(), top);
+        // With Ctrl, the wheel turned away zooms out and towards the user zooms in.
+        m_module->handleModuleInput("MouseWheel", 120, Qt::ControlModifier);
+        QCOMPARE(preview()->zoom(), zoom - 10);
+        m_module->handleModuleInput("MouseWheel", -240, Qt::ControlModifier);
+        QCOMPARE(preview()->zoom(), zoom);
+    }
+
+    void treePane_neitherButtonNorSplitterTakesTheFocus()
+    {
+        m_module->documentList->setFocus();
+        m_module->toggleTree();
+        QVERIFY(m_module->tree->isHidden());
+        m_module->toggleTree();
+        QVERIFY(!m_module->tree->isHidden());
+        m_module->splitter->setSizes({200, 800});
+        m_module->splitterMoved();
+        QCOMPARE(m_module->treeWidth, 200);
+        QVERIFY(m_module->documentList->hasFocus());
+        m_module->splitter->setSizes({50, 950});
+        m_module->splitterMoved();
+        QVERIFY(m_module->tree->isHidden());
+        QCOMPARE(m_module->splitter->sizes().first(), 16);
+        QCOMPARE(m_module->tree->contextMenuPolicy(), Qt::NoContextMenu);
+    }
+};
+
+// The whole program: a document link from a topic and the way back, and the wheel reaching the module.
+class DocumentLinkTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    QTemporaryDir m_private;
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(content());
+        QDir().mkpath(m_content->programFolder() + "dane/dokum");
+        writePicture(m_content->programFolder() + "dane/dokum/karta.png", 400, 560);
+        writePicture(m_content->programFolder() + "dane/dokum/plakat_p2.png", 2000, 2800);
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+        ::chmod(QFile::encodeName(m_private.path()).constData(), 0700);
+    }
+
+    void documentLink_andPowrot_returnToTheSameTopicAndSlide()
+    {
+        Run run(m_content->programFolder(), m_private.path());
+        QVERIFY(run.waitForStartup());
+        MainWindow *f = run.form();
+        DocumentsModule *documents = run.program->windows().documents;
+        f->runLinkCommand("OR0_PR_2_11");
+        const QString back = f->currentViewLink();
+        QCOMPARE(back, QStringLiteral("OR0_PR_2_11"));
+
+        f->runLinkCommand("OR0_DO_12_31");
+        QCOMPARE(f->moduleTabs->currentWidget(), f->documentsTab);
+        QCOMPARE(documents->tree->currentItem()->text(0), QStringLiteral("Ocena ryzyka"));
+        QCOMPARE(documents->currentView(), DocumentsModule::Preview);
+        QCOMPARE(documents->returnLink, back);
+        QTRY_VERIFY(!f->documentsFocusTimer->isActive());
+
+        documents->returnAction->trigger();
+        QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+        QCOMPARE(f->currentViewLink(), back);
+        QVERIFY(run.fakes.messages.messages.isEmpty());
+
+        // Only the documents page hands the wheel on.
+        documents->preview->mouseOverPreview = true;
+        const int zoom = documents->preview->zoom();
+        f->routeInput("MouseWheel", 120, Qt::ControlModifier);
+        QCOMPARE(documents->preview->zoom(), zoom);
+        f->moduleTabs->setCurrentWidget(f->documentsTab);
+        QWheelEvent wheel(QPointF(5, 5), f->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f, &wheel);
+        QCOMPARE(documents->preview->zoom(), qMax(10, zoom - 10));
+
+        run.fakes.messages.answers = {true};
+        f->close();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    registerContentScheme();
+    QApplication app(argc, argv);
+    DokumTest module;
+    DocumentLinkTest program;
+    return runTestObjects(argc, argv, {&module, &program});
+}
+
+#include "documentsmodule_test.moc"

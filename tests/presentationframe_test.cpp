@@ -1,0 +1,322 @@
+#include "presentationframe.h"
+#include "appcontext.h"
+#include "fakeseams.h"
+#include "fbdatabase.h"
+#include "fixture.h"
+#include "pagebrowser.h"
+#include "pagescript.h"
+#include "windowenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineProfile>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+QMap<QString, QString> presentations()
+{
+    return {
+        {"praktyk.rec", R"(@node
+id: 2
+parent: 0
+type: P
+order: 1
+name: Oświetlenie
+
+@slide
+id: 10
+topic: 2
+order: 1
+type: HTML
+name: Pierwszy
+---
+<p>Kot i <a id="l" href="OR0_PR_5_6">kot</a> w domu</p>
+
+@slide
+id: 11
+topic: 2
+order: 3
+type: PNG
+name: Obraz
+file: Obraz.PNG
+
+@slide
+id: 12
+topic: 2
+order: 5
+type:
+name: Trzeci
+---
+<p>Koniec</p><img src="obraz.png">
+
+@node
+id: 3
+parent: 0
+type: P
+order: 2
+name: Inny typ
+
+@slide
+id: 20
+topic: 3
+order: 1
+type: png
+name: Mały typ
+file: obraz.png
+
+@node
+id: 4
+parent: 0
+type: P
+order: 3
+name: Bez pliku
+
+@slide
+id: 30
+topic: 4
+order: 1
+type: PNG
+name: Brak
+file: brak.png
+
+@node
+id: 6
+parent: 0
+type: P
+order: 4
+name: Pusta
+)"},
+        {"pictures/praktyk/obraz.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#1f6f78"/></svg>)"},
+    };
+}
+
+} // namespace
+
+class PrezentTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    std::unique_ptr<WindowEnvironment> m_env;
+    std::unique_ptr<PresentationFrame> m_frame;
+
+    bool waitForPage()
+    {
+        QSignalSpy finished(m_frame->browser, &QWebEngineView::loadFinished);
+        return finished.wait(15000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(presentations());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+    }
+
+    void init()
+    {
+        m_env = std::make_unique<WindowEnvironment>(m_content->programFolder());
+        m_frame = std::make_unique<PresentationFrame>(m_env->context, &m_env->shell);
+        m_frame->showsStatus = true;
+        m_frame->resize(640, 480);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_frame->start();
+    }
+
+    void cleanup()
+    {
+        m_frame->stop();
+        m_frame.reset();
+        m_env.reset();
+    }
+
+    void loadPresentation_walksTheSlidesByKolej_withActionsAndCounter()
+    {
+        QCOMPARE(m_frame->loadPresentation("PRAKTYK", 2, 0, "Tytuł", QString()), QStringLiteral("Oświetlenie"));
+        QVERIFY(waitForPage());
+        QVERIFY(m_frame->pagePanel->isVisible());
+        QVERIFY(!m_frame->picturePanel->isVisible());
+        QVERIFY(!m_frame->previousAction->isEnabled());
+        QVERIFY(m_frame->nextAction->isEnabled());
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 1 z 3"));
+
+        m_frame->nextAction->trigger();
+        QCOMPARE(m_frame->slideType, QStringLiteral("PNG"));
+        QVERIFY(m_frame->picturePanel->isVisible());
+        QVERIFY(!m_frame->pagePanel->isVisible());
+        QVERIFY(m_frame->hasPicture());
+        QCOMPARE(m_frame->pictureView->geometry(), kolva::fitPicture(QSize(200, 100), m_frame->picturePanel->size()));
+        QVERIFY(m_frame->previousAction->isEnabled());
+        QVERIFY(m_frame->nextAction->isEnabled());
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 3 z 3"));
+
+        m_frame->nextAction->trigger();
+        QCOMPARE(m_frame->slideType, QString()); // an empty type is an HTML slide
+        QVERIFY(m_frame->pagePanel->isVisible());
+        QVERIFY(!m_frame->nextAction->isEnabled());
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 5 z 3"));
+        // The picture of an HTML slide comes from the slide folder, whatever the program folder is called.
+        QVERIFY(waitForPage());
+        QCOMPARE(evaluate(m_frame->browser->page(), "document.images[0].naturalWidth").toInt(), 200);
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    void loadPresentation_atASlide_orAMissingOne()
+    {
+        QCOMPARE(m_frame->loadPresentation("PRAKTYK", 2, 12, "T", QString()), QStringLiteral("Oświetlenie"));
+        QCOMPARE(m_frame->slidesQuery->asInteger("KOLEJ"), 5);
+        QVERIFY(m_frame->loadPresentation("PRAKTYK", 2, 999, "T", QString()).isEmpty());
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=999"}));
+        QCOMPARE(m_frame->slidesQuery->asInteger("KOLEJ"), 1);
+    }
+
+    void showSlide_typeInOtherCase_isUnknown_andMissingPictureIsReported()
+    {
+        m_frame->loadPresentation("PRAKTYK", 3, 0, "T", QString());
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nieznany typ slajdu: 'png'"}));
+        QVERIFY(!m_frame->pagePanel->isVisible());
+        QVERIFY(!m_frame->picturePanel->isVisible());
+
+        m_frame->loadPresentation("PRAKTYK", 4, 0, "T", QString());
+        QCOMPARE(m_env->fakes.messages.messages.last(),
+                 "Brak pliku: '" + m_content->programFolder() + "dane/praktyk/brak.png'");
+        QVERIFY(m_frame->picturePanel->isVisible());
+    }
+
+    void showSlide_ofUnknownType_keepsTheButtonBarAtTheTop()
+    {
+        m_frame->loadPresentation("PRAKTYK", 3, 0, "T", QString());
+        QVERIFY(!m_frame->pagePanel->isVisible() && !m_frame->picturePanel->isVisible());
+        QApplication::processEvents();
+        QCOMPARE(m_frame->toolBar->y(), 0);
+    }
+
+    void loadPresentation_withoutSlides_disablesBoth()
+    {
+        QCOMPARE(m_frame->loadPresentation("PRAKTYK", 6, 0, "Pusta", QString()), QStringLiteral("Pusta"));
+        QVERIFY(!m_frame->previousAction->isEnabled());
+        QVERIFY(!m_frame->nextAction->isEnabled());
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Pusta;  Slajd  z 0"));
+        QVERIFY(m_frame->loadPresentation("PRAKTYK", 77, 0, "T", QString()).isEmpty());
+    }
+
+    void link_inASlide_becomesACommand_unlessSuppressed()
+    {
+        m_frame->loadPresentation("PRAKTYK", 2, 0, "T", "kot");
+        QVERIFY(waitForPage());
+        QCOMPARE(evaluate(m_frame->browser->page(), "document.getElementsByTagName('span').length").toInt(), 2);
+        QVERIFY(m_env->shell.commands.isEmpty());
+        evaluate(m_frame->browser->page(), "document.getElementById('l').click()");
+        QTRY_COMPARE(m_env->shell.commands, QStringList({"OR0_PR_5_6"}));
+        m_frame->suppressLinks = true;
+        evaluate(m_frame->browser->page(), "document.getElementById('l').click()");
+        QTest::qWait(300);
+        QCOMPARE(m_env->shell.commands.size(), 1);
+        m_frame->suppressLinks = false;
+        m_frame->clearHighlight();
+        QVERIFY(waitForPage());
+        QCOMPARE(evaluate(m_frame->browser->page(), "document.getElementsByTagName('span').length").toInt(), 0);
+    }
+
+    void popup_copyOnlyWithASelection()
+    {
+        m_frame->loadPresentation("PRAKTYK", 2, 0, "T", QString());
+        QVERIFY(waitForPage());
+        m_frame->updatePageMenu();
+        QVERIFY(!m_frame->copyAction->isEnabled());
+        m_frame->browser->setFocus();
+        m_frame->selectAllAction->trigger();
+        QTRY_VERIFY(m_frame->browser->hasSelection());
+        m_frame->updatePageMenu();
+        QVERIFY(m_frame->copyAction->isEnabled());
+    }
+
+    void rightButton_onASlide_opensTheFramesMenuOnRelease()
+    {
+        m_frame->loadPresentation("PRAKTYK", 2, 0, "T", QString());
+        QVERIFY(waitForPage());
+        QWidget *surface = m_frame->browser->focusProxy();
+        QVERIFY(surface);
+        QTest::mousePress(surface, Qt::RightButton, {}, QPoint(30, 30));
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::mouseRelease(surface, Qt::RightButton, {}, QPoint(30, 30));
+        QCOMPARE(QApplication::activePopupWidget(), m_frame->pageMenu);
+        QStringList items;
+        for (QAction *action : m_frame->pageMenu->actions())
+            items.append(action->text());
+        QCOMPARE(items, QStringList({"Kopiuj", "Zaznacz wszystko"}));
+        m_frame->pageMenu->close();
+    }
+
+    void resizing_severalTimesQuickly_redrawsThePictureOnce()
+    {
+        m_frame->loadPresentation("PRAKTYK", 2, 11, "T", QString());
+        const int before = m_frame->pictureRedraws();
+        for (int width : {600, 560, 520, 500})
+            m_frame->resize(width, 400);
+        QVERIFY(m_frame->pictureRedrawTimer->isActive());
+        QTRY_VERIFY(!m_frame->pictureRedrawTimer->isActive());
+        QCOMPARE(m_frame->pictureRedraws(), before + 1);
+        QCOMPARE(m_frame->pictureView->geometry(), kolva::fitPicture(QSize(200, 100), m_frame->picturePanel->size()));
+    }
+
+    void fitPicture_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("panel");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("small is enlarged") << QSize(100, 50) << QSize(408, 308) << QRect(4, 54, 400, 200);
+        QTest::newRow("wide fits the width, centred") << QSize(1000, 200) << QSize(508, 408) << QRect(4, 154, 500, 100);
+        QTest::newRow("very wide keeps 60 high") << QSize(1000, 100) << QSize(508, 408) << QRect(4, 174, 500, 60);
+        QTest::newRow("tall fits the height") << QSize(400, 800) << QSize(508, 208) << QRect(204, 4, 100, 200);
+        QTest::newRow("never under 80 x 60") << QSize(400, 300) << QSize(60, 40) << QRect(-10, -10, 80, 60);
+        QTest::newRow("undecodable picture") << QSize(0, 0) << QSize(200, 100) << QRect(60, 20, 80, 60);
+    }
+    void fitPicture()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, panel);
+        QFETCH(QRect, placed);
+        QCOMPARE(kolva::fitPicture(picture, panel), placed);
+    }
+
+    void linkCommandOf_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("page relative") << "kolva:/~page/OR0_PR_12_345"
+                                       << "OR0_PR_12_345";
+        QTest::newRow("about") << "about:SL_57"
+                               << "SL_57";
+        QTest::newRow("windows path") << "file:///C:/cd/AVI_film.avi"
+                                      << "AVI_film.avi";
+        QTest::newRow("bare") << "SL_1"
+                              << "SL_1";
+    }
+    void linkCommandOf()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, command);
+        QCOMPARE(kolva::linkCommandOf(QUrl(url)), command);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    PrezentTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "presentationframe_test.moc"

@@ -1,0 +1,479 @@
+#include "presentationframe.h"
+#include "presentationwindow.h"
+#include "fbdatabase.h"
+#include "fixture.h"
+#include "pagebrowser.h"
+#include "windowenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEngineProfile>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+// Five slides (the third a red picture), twelve slides (the last a red picture) and a presentation without slides.
+QMap<QString, QString> presentations()
+{
+    QString praktyk = R"(@node
+id: 1
+parent: 0
+type: P
+order: 1
+name: Pięć slajdów
+
+@node
+id: 2
+parent: 0
+type: P
+order: 2
+name: Dwanaście slajdów
+
+@node
+id: 3
+parent: 0
+type: P
+order: 3
+name: Pusta
+)";
+    const QStringList five = {"Wstęp", "Krzesło", "Czerwień", "Monitor", "Podsumowanie"};
+    for (int i = 0; i < five.size(); ++i) {
+        const bool picture = i == 2;
+        praktyk += QString("\n@slide\nid: %1\ntopic: 1\norder: %2\ntype: %3\nname: %4\n%5---\n<p>%4</p>\n")
+                       .arg(101 + i)
+                       .arg(i + 1)
+                       .arg(picture ? "PNG" : "HTML", five[i], picture ? "file: czerwony.png\n" : "");
+    }
+    for (int i = 1; i <= 12; ++i) {
+        const bool picture = i == 12;
+        praktyk += QString("\n@slide\nid: %1\ntopic: 2\norder: %2\ntype: %3\nname: Slajd %2\n%4---\n<p>%2</p>\n")
+                       .arg(200 + i)
+                       .arg(i)
+                       .arg(picture ? "PNG" : "HTML", picture ? "file: czerwony.png\n" : "");
+    }
+    return {
+        {"praktyk.rec", praktyk},
+        {"pictures/praktyk/czerwony.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="150"><rect width="200" height="150" fill="#ff0000"/></svg>)"},
+    };
+}
+
+bool isRed(const QImage &thumbnail)
+{
+    return !thumbnail.isNull() && thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2) == Qt::red;
+}
+
+void moveMouse(QWidget *widget, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class PrezentacjaTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    std::unique_ptr<WindowEnvironment> m_env;
+    std::vector<std::unique_ptr<PresentationWindow>> m_windows;
+
+    PresentationWindow *open(int topic, int slide, bool withStrip, int number = 1)
+    {
+        auto window = std::make_unique<PresentationWindow>(m_env->context, &m_env->shell);
+        window->presentationNumber = number;
+        window->open("PRAKTYK", topic, slide, withStrip);
+        m_windows.push_back(std::move(window));
+        return m_windows.back().get();
+    }
+
+    static int kolej(PresentationWindow *window) { return window->frame->slidesQuery->asInteger("KOLEJ"); }
+
+private slots:
+    void initTestCase()
+    {
+        m_content = std::make_unique<ContentFixture>(presentations());
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+        // The screen set up in main(): large enough for a presentation window of full size.
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 1280, 1024));
+    }
+
+    void init() { m_env = std::make_unique<WindowEnvironment>(m_content->programFolder()); }
+
+    void cleanup()
+    {
+        for (auto &window : m_windows)
+            window->frame->stop();
+        m_windows.clear();
+        m_env.reset();
+    }
+
+    void openInWindow_captionIsTheNameAndTheNumber()
+    {
+        QCOMPARE(open(1, 0, true, 3)->windowTitle(), QStringLiteral("Pięć slajdów  [3]"));
+        QCOMPARE(open(2, 0, false, 12)->windowTitle(), QStringLiteral("Dwanaście slajdów  [12]"));
+        // A slide the presentation does not have: reported, the first slide shown, no name.
+        PresentationWindow *missing = open(1, 999, true, 13);
+        QCOMPARE(missing->windowTitle(), QStringLiteral("  [13]"));
+        QCOMPARE(kolej(missing), 1);
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=999"}));
+    }
+
+    void placeWindow_frameIs800By600WithOrWithoutTheStrip()
+    {
+        PresentationWindow *withStrip = open(1, 0, true);
+        PresentationWindow *without = open(1, 0, false, 2);
+        for (PresentationWindow *window : {withStrip, without}) {
+            PresentationFrame *frame = window->frame;
+            QCOMPARE(frame->width(), 800);
+            QCOMPARE(frame->height(), 600 + window->stripPanel->height() - frame->toolBar->height());
+            // Right of the main window (10, 10, 600 x 500) would pass the work area's edge: pushed back to 1280 - 800;
+            // 24 pixels lower than the main window. Not resizable.
+            QCOMPARE(window->frameGeometry().topLeft(), QPoint(480, 34));
+            QCOMPARE(window->minimumSize(), window->maximumSize());
+        }
+        QCOMPARE(withStrip->height() - without->height(), 96);
+        QVERIFY(withStrip->stripPanel->isVisible());
+        QVERIFY(!without->stripPanel->isVisible());
+        QVERIFY(withStrip->slideNamesQuery->isOpen());
+        QVERIFY(!without->slideNamesQuery->isOpen());
+    }
+
+    void layoutStrip_data()
+    {
+        QTest::addColumn<int>("topic");
+        QTest::addColumn<int>("slide");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("spacer");
+        QTest::addColumn<int>("panelWidth");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("redAt"); // panel showing the red picture's thumbnail, -1 for none
+        // The strip is 800 wide: buttons 28 + 30, thumbnails 94 each.
+        QTest::newRow("5 slides, centred") << 1 << 0 << 5 << 136 << 94 << 0 << 5 << 2;
+        QTest::newRow("12 slides show 8") << 2 << 0 << 8 << 0 << 92 << 0 << 8 << -1;
+        QTest::newRow("12 slides, opened at the last") << 2 << 212 << 8 << 0 << 92 << 4 << 8 << 7;
+        QTest::newRow("12 slides, opened at the 9th") << 2 << 209 << 8 << 0 << 92 << 1 << 8 << -1;
+        QTest::newRow("no slides: only the buttons") << 3 << 0 << 1 << 371 << 0 << 0 << 0 << -1;
+    }
+    void layoutStrip()
+    {
+        QFETCH(int, topic);
+        QFETCH(int, slide);
+        QFETCH(int, columns);
+        QFETCH(int, spacer);
+        QFETCH(int, panelWidth);
+        QFETCH(int, firstRow);
+        QFETCH(int, shown);
+        QFETCH(int, redAt);
+        PresentationWindow *window = open(topic, slide, true);
+        ThumbnailStrip *grid = window->strip;
+        QVERIFY(window->stripRow->isVisible());
+        QCOMPARE(window->stripPanel->width(), 800);
+        QCOMPARE(grid->columns(), columns);
+        QCOMPARE(window->stripTopLine->width(), spacer);
+        QCOMPARE(window->stripBottomLine->width(), spacer);
+        const QRect inStrip(grid->mapTo(window->stripPanel, QPoint(0, 0)), grid->size());
+        QCOMPARE(inStrip.left(), spacer + 28);
+        QCOMPARE(800 - inStrip.right() - 1, spacer + 30);
+        QCOMPARE(grid->panelWidth(), panelWidth);
+        QCOMPARE(grid->firstRow(), firstRow);
+        QCOMPARE(grid->shown(), shown);
+        for (int i = 0; i < shown; ++i) {
+            QVERIFY2(!grid->thumbnail(i).isNull(), qPrintable(QString::number(i)));
+            QCOMPARE(isRed(grid->thumbnail(i)), i == redAt);
+        }
+        QCOMPARE(grid->currentPosition(), shown ? kolej(window) - 1 - firstRow : -1);
+    }
+
+    void stripButtons_areDisabledAtTheirEnd_andMoveTheSlides()
+    {
+        PresentationWindow *window = open(2, 0, true);
+        QToolButton *previous = window->previousSlideButton;
+        QToolButton *first = window->firstSlideButton;
+        QToolButton *next = window->nextSlideButton;
+        QToolButton *last = window->lastSlideButton;
+        auto enabled = [&] {
+            return QList<bool>{previous->isEnabled(), first->isEnabled(), next->isEnabled(), last->isEnabled()};
+        };
+        QCOMPARE(enabled(), QList<bool>({false, false, true, true}));
+
+        last->click();
+        QCOMPARE(kolej(window), 12);
+        QCOMPARE(enabled(), QList<bool>({true, true, false, false}));
+        QCOMPARE(window->strip->firstRow(), 4);
+        QCOMPARE(window->strip->currentPosition(), 7);
+        QVERIFY(isRed(window->strip->thumbnail(7)));
+
+        previous->click();
+        QCOMPARE(kolej(window), 11);
+        QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
+        QCOMPARE(window->strip->firstRow(), 4); // still in view: the strip stays
+
+        first->click();
+        QCOMPARE(kolej(window), 1);
+        QCOMPARE(enabled(), QList<bool>({false, false, true, true}));
+        QCOMPARE(window->strip->firstRow(), 0);
+
+        next->click();
+        QCOMPARE(kolej(window), 2);
+        QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
+        QCOMPARE(previous->isEnabled(), window->frame->previousAction->isEnabled());
+        QCOMPARE(next->isEnabled(), window->frame->nextAction->isEnabled());
+    }
+
+    void stripButtons_ofAPresentationWithoutSlides_areAllDisabled()
+    {
+        PresentationWindow *window = open(3, 0, true);
+        for (QToolButton *button :
+             {window->previousSlideButton, window->firstSlideButton, window->nextSlideButton, window->lastSlideButton})
+            QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+        QCOMPARE(window->strip->width(), 0);
+    }
+
+    void thumbnailClick_makesItsSlideCurrent()
+    {
+        PresentationWindow *window = open(1, 0, true);
+        QTest::mouseClick(window->strip, Qt::LeftButton, {}, QPoint(2 * 94 + 47, 48));
+        QCOMPARE(kolej(window), 3);
+        QCOMPARE(window->frame->slideType, QStringLiteral("PNG"));
+        QCOMPARE(window->strip->currentPosition(), 2);
+        QVERIFY(window->previousSlideButton->isEnabled());
+    }
+
+    void hint_namesTheSlideUnderTheMouse_data()
+    {
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("hand");
+        // Twelve slides opened at the fifth: panels of 92 pixels, the current one the fifth.
+        QTest::newRow("first panel") << QPoint(10, 48) << "Slajd 1" << true;
+        QTest::newRow("last panel shown") << QPoint(7 * 92 + 50, 48) << "Slajd 8" << true;
+        QTest::newRow("panel after the current") << QPoint(5 * 92 + 1, 5) << "Slajd 6" << true;
+        QTest::newRow("beside the current slide's picture") << QPoint(4 * 92 + 1, 48) << "Slajd 5" << true;
+        QTest::newRow("on the current slide's picture") << QPoint(4 * 92 + 46, 48) << "" << true;
+        QTest::newRow("on the current slide's perforation") << QPoint(4 * 92 + 46, 92) << "" << true;
+        QTest::newRow("right of the last thumbnail") << QPoint(8 * 92 + 2, 48) << "" << false;
+    }
+    void hint_namesTheSlideUnderTheMouse()
+    {
+        QFETCH(QPoint, pos);
+        QFETCH(QString, hint);
+        QFETCH(bool, hand);
+        PresentationWindow *window = open(2, 205, true);
+        ThumbnailStrip *grid = window->strip;
+        QCOMPARE(grid->currentPosition(), 4);
+        moveMouse(grid, QPoint(3 * 92 + 40, 48)); // a hint there first, which the move must change or clear
+        QCOMPARE(grid->toolTip(), QStringLiteral("Slajd 4"));
+        moveMouse(grid, pos);
+        QCOMPARE(grid->toolTip(), hint);
+        QCOMPARE(grid->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+
+    void focusClick_waitsForTheButtonRelease_thenGivesThePageTheKeyboard()
+    {
+        PresentationWindow *window = open(1, 0, true);
+        QCOMPARE(window->frame->slideType, QStringLiteral("HTML"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QVERIFY(m_env->shell.focusTimerStops > 0); // the other windows' focus clicks are called off first
+        QWidget *surface = nullptr;
+        QTRY_VERIFY((surface = window->frame->browser->focusProxy()));
+        window->strip->setFocus();
+
+        QTest::mousePress(window->topLine, Qt::LeftButton);
+        window->focusTimer->start();
+        QSignalSpy ticks(window->focusTimer, &QTimer::timeout);
+        QVERIFY(ticks.wait());
+        QVERIFY(window->focusTimer->isActive());
+        QVERIFY(!surface->hasFocus());
+
+        QTest::mouseRelease(window->topLine, Qt::LeftButton);
+        QTRY_VERIFY(surface->hasFocus());
+        QVERIFY(!window->focusTimer->isActive());
+    }
+
+    void activation_onAPictureSlide_startsNoFocusClick()
+    {
+        PresentationWindow *window = open(1, 103, true);
+        QCOMPARE(window->frame->slideType, QStringLiteral("PNG"));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(m_env->shell.focusTimerStops, 0);
+        QVERIFY(!window->focusTimer->isActive());
+    }
+
+    void close_isRefused_andTheMainWindowRemovesTheWindow()
+    {
+        PresentationWindow *window = open(1, 0, true, 7);
+        window->focusTimer->start();
+        QVERIFY(!window->close());
+        QCOMPARE(m_env->shell.removed, QVector<int>({7}));
+        QVERIFY(!window->focusTimer->isActive());
+        QVERIFY(!window->slideNamesQuery->isOpen());
+    }
+
+    // The strip's arithmetic.
+
+    void columns_data()
+    {
+        QTest::addColumn<int>("slides");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("five") << 5 << 5;
+        QTest::newRow("eight") << 8 << 8;
+        QTest::newRow("twelve") << 12 << 8;
+    }
+    void columns()
+    {
+        QFETCH(int, slides);
+        QFETCH(int, columns);
+        QCOMPARE(strip::columns(slides), columns);
+    }
+
+    void spacer_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("spacer");
+        QTest::newRow("five in 800") << 800 << 5 << 136;
+        QTest::newRow("one in 801, odd rest") << 801 << 1 << 324;
+        QTest::newRow("eight in 900") << 900 << 8 << 45;
+        QTest::newRow("eight do not fit in 800") << 800 << 8 << 0;
+        QTest::newRow("none: all but the buttons") << 800 << 0 << 371;
+        QTest::newRow("narrower than the buttons") << 40 << 0 << 0;
+    }
+    void spacer()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QFETCH(int, spacer);
+        QCOMPARE(strip::spacer(width, columns), spacer);
+    }
+
+    void panelWidth_data()
+    {
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("panel");
+        QTest::newRow("five of 94") << 470 << 5 << 94;
+        QTest::newRow("eight squeezed") << 742 << 8 << 92;
+        QTest::newRow("no room") << 0 << 1 << 0;
+        QTest::newRow("no columns") << 100 << 0 << 100;
+    }
+    void panelWidth()
+    {
+        QFETCH(int, grid);
+        QFETCH(int, columns);
+        QFETCH(int, panel);
+        QCOMPARE(strip::panelWidth(grid, columns), panel);
+    }
+
+    void firstRow_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("previous");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("start") << 0 << 12 << 8 << 0 << 0 << 8;
+        QTest::newRow("last in view stays") << 7 << 12 << 8 << 0 << 0 << 8;
+        QTest::newRow("one past the view moves one") << 8 << 12 << 8 << 0 << 1 << 8;
+        QTest::newRow("to the last") << 11 << 12 << 8 << 0 << 4 << 8;
+        QTest::newRow("back inside the view stays") << 5 << 12 << 8 << 4 << 4 << 8;
+        QTest::newRow("one before the view moves one") << 3 << 12 << 8 << 4 << 3 << 8;
+        QTest::newRow("to the first") << 0 << 12 << 8 << 4 << 0 << 8;
+        QTest::newRow("all five in view") << 4 << 5 << 5 << 0 << 0 << 5;
+        QTest::newRow("stale view beyond the end") << 5 << 12 << 8 << 9 << 4 << 8;
+        QTest::newRow("no slides") << -1 << 0 << 1 << 0 << 0 << 0;
+    }
+    void firstRow()
+    {
+        QFETCH(int, current);
+        QFETCH(int, count);
+        QFETCH(int, columns);
+        QFETCH(int, previous);
+        QFETCH(int, first);
+        QFETCH(int, shown);
+        QCOMPARE(strip::firstRow(current, count, columns, previous), first);
+        QCOMPARE(strip::shown(first, count, columns), shown);
+    }
+
+    void stepsFor_data()
+    {
+        QTest::addColumn<bool>("any");
+        QTest::addColumn<int>("kolej");
+        QTest::addColumn<int>("minKolej");
+        QTest::addColumn<int>("maxKolej");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("first") << true << 1 << 1 << 12 << false << true;
+        QTest::newRow("middle") << true << 6 << 1 << 12 << true << true;
+        QTest::newRow("last") << true << 12 << 1 << 12 << true << false;
+        QTest::newRow("only slide") << true << 1 << 1 << 1 << false << false;
+        QTest::newRow("gaps in KOLEJ") << true << 3 << 1 << 5 << true << true;
+        QTest::newRow("no slides") << false << 0 << 0 << 0 << false << false;
+    }
+    void stepsFor()
+    {
+        QFETCH(bool, any);
+        QFETCH(int, kolej);
+        QFETCH(int, minKolej);
+        QFETCH(int, maxKolej);
+        QFETCH(bool, back);
+        QFETCH(bool, forward);
+        QCOMPARE(strip::stepsFor(any, kolej, minKolej, maxKolej), (strip::Steps{back, forward}));
+    }
+
+    void kolejAt_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("panelWidth");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("currentPosition");
+        QTest::addColumn<int>("currentKolej");
+        QTest::addColumn<int>("kolej"); // 0 for none
+        QTest::newRow("current panel") << 400 << 92 << 8 << 4 << 9 << 9;
+        QTest::newRow("first panel") << 0 << 92 << 8 << 4 << 9 << 5;
+        QTest::newRow("last pixel of the last panel") << 735 << 92 << 8 << 4 << 9 << 12;
+        QTest::newRow("right of the last panel") << 736 << 92 << 8 << 4 << 9 << 0;
+        QTest::newRow("fewer slides than columns") << 300 << 94 << 3 << 0 << 1 << 0;
+        QTest::newRow("no slides") << 10 << 94 << 0 << -1 << 0 << 0;
+    }
+    void kolejAt()
+    {
+        QFETCH(int, x);
+        QFETCH(int, panelWidth);
+        QFETCH(int, shown);
+        QFETCH(int, currentPosition);
+        QFETCH(int, currentKolej);
+        QFETCH(int, kolej);
+        QCOMPARE(strip::slideOrderAt(x, panelWidth, shown, currentPosition, currentKolej).value_or(0), kolej);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    registerContentScheme();
+    // A screen of 1280 x 1024 instead of the offscreen platform's 800 x 600, which would limit the windows' size.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KOLVA_SCREEN_CONFIG);
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    PrezentacjaTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "presentationwindow_test.moc"
