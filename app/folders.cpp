@@ -1,8 +1,11 @@
 #include "folders.h"
 
+#include "applog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -80,6 +83,28 @@ QString userDocumentsFolder()
     if (folder.isEmpty())
         folder = QDir::homePath();
     return folder + QLatin1Char('/');
+}
+
+std::unique_ptr<QLockFile> lockSingleInstance(const QString &privateFolder)
+{
+    if (privateFolder.isEmpty()) {
+        qCWarning(lcApp) << "no private folder: running without the single-instance lock";
+        return std::make_unique<QLockFile>(QString());
+    }
+    auto lock = std::make_unique<QLockFile>(privateFolder + QStringLiteral("/semafor_kolva.lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+QString makeWorkingFolder(const QString &privateFolder)
+{
+    if (privateFolder.isEmpty())
+        return QString();
+    const QString folder = privateFolder + QStringLiteral("/kolva/");
+    QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
 }
 
 } // namespace kolva

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "programlifecycle.h"
 #include "filmplayerwindow.h"
 #include "application.h"
 #include "appcontext.h"
@@ -79,7 +80,7 @@ int main(int argc, char *argv[])
                 if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
                     dialog->reject();
             }
-            mainWindow->closeWithoutQuestion();
+            mainWindow->lifecycle()->closeWithoutQuestion();
             QCoreApplication::quit();
         });
         // Start-up may wait on a message before the event loop runs; a signal then ends the program there.

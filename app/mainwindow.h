@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fbdatabase.h"
+#include "mainwindowui.h"
 #include "settings.h"
 #include "shell.h"
 
@@ -9,31 +10,24 @@
 
 #include <memory>
 
-class QAction;
-class QActionGroup;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QTimer;
-class QToolButton;
-
 namespace kolva {
 
 struct AppContext;
 struct ProgramWindows;
-class TreeListModule;
-class PageBrowser;
-class ModuleTabs;
+class LinkCommandRouter;
+class PasswordActions;
 class PresentationWindow;
-class LinkTargets;
+class PresentationWindowList;
+class ProgramLifecycle;
 
 // The main window: owns the database connection, the folders and the working folder, hosts the module views in its
-// tabs and runs start-up and shut-down.
-class MainWindow : public QMainWindow, public Shell
+// tabs, and runs start-up and shut-down. The list of presentation windows, the link commands and the password
+// actions are parts of their own that the window wires together.
+class MainWindow : public QMainWindow, public Shell, public MainWindowUi
 {
     Q_OBJECT
 public:
-    MainWindow(AppContext &context, ProgramWindows *forms, QWidget *parent = nullptr);
+    MainWindow(AppContext &context, ProgramWindows *windows, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // Shell
@@ -47,103 +41,30 @@ public:
     void selectActiveInWindowList() override;
     void stopFocusTimers() override;
     QRect mainWindowGeometry() const override { return frameGeometry(); }
-    bool showSaveAsHint() const override { return m_showSaveAsHint; }
-    void setShowSaveAsHint(bool on) override { m_showSaveAsHint = on; }
+    bool showSaveAsHint() const override { return m_settings.showSaveAsHint; }
+    void setShowSaveAsHint(bool on) override { m_settings.showSaveAsHint = on; }
 
     bool passedInstanceCheck() const { return m_instanceLock != nullptr; }
-    bool startupDone() const { return m_startupDone; }
-    bool firstShowPending = false;
-    int startWindowState = 0; // 0 normal, 1 minimised, 2 maximised; applied as the window is first shown
-    int presentationCounter = 0;
-
-    // Controls, named as the product names them.
-    QWidget *banner = nullptr;
-    QLabel *bannerPicture = nullptr;
-    QLabel *openWindowsLabel = nullptr;
-    QComboBox *openWindowsBox = nullptr;
-    QToolButton *minimizeWindowsButton = nullptr;
-    QToolButton *closeWindowsButton = nullptr;
-    QToolButton *searchButton = nullptr;
-    QToolButton *homePageButton = nullptr;
-    ModuleTabs *moduleTabs = nullptr;
-    QWidget *definitionsTab = nullptr;
-    QWidget *tipsTab = nullptr;
-    QWidget *documentsTab = nullptr;
-    QWidget *quizTab = nullptr;
-    QWidget *homeTab = nullptr;
-    QFrame *homePageFrame = nullptr;
-    PageBrowser *homePageBrowser = nullptr;
-    QLabel *statusDate = nullptr;
-    QLabel *statusModule = nullptr;
-    QLabel *statusInfo = nullptr;
-    QTimer *startupTimer = nullptr;
-    QTimer *documentsFocusTimer = nullptr;
-
-    QAction *showDefinitionsAction = nullptr;
-    QAction *showTipsAction = nullptr;
-    QAction *showDocumentsAction = nullptr;
-    QAction *showQuizAction = nullptr;
-    QAction *searchAction = nullptr;
-    QAction *showHomePageAction = nullptr;
-    QAction *setPasswordAction = nullptr;
-    QAction *removePasswordAction = nullptr;
-    QAction *changePasswordAction = nullptr;
-    QAction *aboutAction = nullptr;
-    QAction *publisherAction = nullptr;
-    QAction *manualAction = nullptr;
-    QAction *exitAction = nullptr;
-    QAction *minimizeWindowsAction = nullptr;
-    QAction *closeWindowsAction = nullptr;
+    bool startupDone() const;
 
     FbDatabase contentDatabase;
 
-    // Start-up and shut-down steps.
-    void prepareFirstShow();
-    void startModules();
-    void finishStartup();
-    bool confirmClose();
-    void shutDown();
-    // The close path without the exit question, for a shut-down asked from outside (log-out, kill).
-    void closeWithoutQuestion();
-    void cleanUp();
-
-    void loadSettings();
-    void saveSettings();
-    void openManual();
-    // The access password: true when none is set or the right one was entered.
-    bool checkAccessPassword();
-    void updatePasswordActions(const QString &value);
-    void setPassword();
-    void changePassword();
-    void removePassword();
-    void enableActions(bool on);
-    void updateWindowActions();
-    void moduleTabChanged();
+    PresentationWindowList *windowList() const { return m_windowList; }
+    const QList<PresentationWindow *> &presentationWindows() const;
     void closeAllPresentations();
-    void minimizeAllPresentations();
-    void openPresentation(const QString &table, int topicId, int slideId, bool withStrip, const QString &key);
-    void rebuildWindowList();
-    void showChosenWindow();
-    void focusDocumentLists();
+    // The link of what the module on screen shows, for a document's "Powrót".
     QString currentViewLink();
-    const QList<PresentationWindow *> &presentationWindows() const { return m_presentationWindows; }
-    void buildHomePage();
-    void extractResourceFile(const QString &resourceName, const QString &fileName);
-    void layoutHomePageBrowser();
 
-    // Key-down and unconsumed wheel events of the main window go to the module on screen.
-    void routeKeyDown(int key, Qt::KeyboardModifiers shift);
-    void routeMouseWheel(Qt::KeyboardModifiers shift, int delta);
-    void routeInput(const QString &eventName, int value, Qt::KeyboardModifiers shift);
+    ProgramLifecycle *lifecycle() const { return m_lifecycle; }
 
+    void openManual();
+    void updateWindowActions();
+    // After the page on screen changed: the search window, the actions, the status bar and the focus follow it.
+    void moduleTabChanged();
     void showHomePage();
     void showSearchWindow();
-    void showAbout();
-    void showPublisher();
-    void exitProgram();
-
-    // Hands the module panels back to their module windows before this window goes away.
-    void releaseModulePanels();
+    // Key-down and unconsumed wheel events of the main window go to the module on screen.
+    void routeInput(const QString &eventName, int value, Qt::KeyboardModifiers shift);
 
 signals:
     // The home page finished loading (true) or failed (false).
@@ -154,47 +75,29 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setUpInstance();
-    bool checkSingleInstance();
-    void prepareFolders();
-    void createControls();
-    void createActions();
-    void createMenu();
-    void layoutBanner();
-    void applyStartWindowState();
-    void openDatabase();
-    QString settingsPath() const;
-    // Shows the password dialog in a mode over the stored digest; on OK, typed (when given) gets what was typed.
-    bool askPassword(const QString &mode, const QString &stored, QString *typed);
-    // Stores a new password's digest; false, after telling the user, when it cannot be stored.
-    bool storeNewPassword(const QString &password);
-    bool writePasswordValue(const QString &value);
+    friend class ProgramLifecycle;
+
+    void connectActions();
+    void pageShown();
     void showPage(QWidget *page);
-    // The four module windows in the order they start and stop: definitions, tips, documents, tests.
-    QVector<TreeListModule *> modulesInStartOrder() const;
 
     AppContext &m_context;
-    ProgramWindows *m_forms;
+    ProgramWindows *m_windows;
     std::unique_ptr<QLockFile> m_instanceLock;
     QString m_programFolder;
     QString m_workingFolder;
     QString m_documentsFolder;
-    QActionGroup *m_moduleActions = nullptr;
-    QList<PresentationWindow *> m_presentationWindows;
-    std::unique_ptr<LinkTargets> m_linkTargets;
-    bool m_askOnClose = true;
-    bool m_closed = false;
+    PresentationWindowList *m_windowList = nullptr;
+    PasswordActions *m_passwords = nullptr;
+    std::unique_ptr<LinkCommandRouter> m_linkRouter;
+    ProgramLifecycle *m_lifecycle = nullptr;
     bool m_shown = false;
-    bool m_startupDone = false;
     bool m_settingPage = false;
-    bool m_overrideCursor = false;
-    bool m_showSaveAsHint = true;
     Settings m_settings; // as read; what no window holds is written back from here
 };
 

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "mainwindow.h"
+#include "programlifecycle.h"
 #include "documentsmodule.h"
 #include "passworddialog.h"
 #include "saveashintdialog.h"
@@ -83,7 +84,7 @@ Program::~Program()
     // The module panels it hosts go back to their module windows before.
     ProgramWindows &f = m_windows;
     if (f.mainWindow)
-        f.mainWindow->releaseModulePanels();
+        f.mainWindow->lifecycle()->releaseModulePanels();
     delete f.mainWindow;
     delete f.filmPlayer;
     delete f.splash;

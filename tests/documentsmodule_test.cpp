@@ -746,7 +746,7 @@ private slots:
         QCOMPARE(documents->tree->currentItem()->text(0), QStringLiteral("Ocena ryzyka"));
         QCOMPARE(documents->currentView(), DocumentsModule::Preview);
         QCOMPARE(documents->returnLink, back);
-        QTRY_VERIFY(!f->documentsFocusTimer->isActive());
+        QTRY_VERIFY(!documents->focusTimer->isActive());
 
         documents->returnAction->trigger();
         QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);

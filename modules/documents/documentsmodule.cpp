@@ -140,6 +140,11 @@ DocumentsModule::DocumentsModule(AppContext &context, Shell *shell, QWidget *par
     groupTreePane->setObjectName(QStringLiteral("groupTreePane"));
     groupTreeToggleStrip = TreeListModule::treeToggleStrip;
     groupTreeToggleStrip->setObjectName(QStringLiteral("groupTreeToggleStrip"));
+    focusTimer = new QTimer(this);
+    focusTimer->setObjectName(QStringLiteral("focusTimer"));
+    focusTimer->setSingleShot(true);
+    focusTimer->setInterval(200);
+    connect(focusTimer, &QTimer::timeout, this, &DocumentsModule::focusFirstList);
     tree->setContextMenuPolicy(Qt::NoContextMenu);
     tree->viewport()->setMouseTracking(true);
     tree->viewport()->installEventFilter(this);
@@ -549,6 +554,11 @@ bool DocumentsModule::showDocument(int groupId, int documentId, const QString &l
     returnLink = link;
     updateActions();
     return found;
+}
+
+void DocumentsModule::focusListsSoon()
+{
+    focusTimer->start();
 }
 
 void DocumentsModule::focusFirstList()

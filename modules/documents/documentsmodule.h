@@ -9,6 +9,8 @@ class QStandardItemModel;
 class QTableView;
 class QToolBar;
 
+class QTimer;
+
 namespace kolva {
 
 class DocumentPreview;
@@ -78,6 +80,9 @@ public:
     // Shows a document of a group and keeps the link back; false when either is missing.
     bool showDocument(int groupId, int documentId, const QString &link);
     void focusFirstList();
+    // Puts the focus on the first list a moment later, once a jump from a link has settled.
+    void focusListsSoon();
+    QTimer *focusTimer = nullptr;
     // Key-down and mouse-wheel events of the main window while this module's tab is active.
     void handleModuleInput(const QString &eventName, int value, Qt::KeyboardModifiers shift);
 

@@ -1,0 +1,238 @@
+#include "programlifecycle.h"
+
+#include "appcontext.h"
+#include "definitionsmodule.h"
+#include "documentsmodule.h"
+#include "quizmodule.h"
+#include "tipsmodule.h"
+#include "applog.h"
+#include "dberror.h"
+#include "folders.h"
+#include "glossarywindow.h"
+#include "homepage.h"
+#include "mainwindow.h"
+#include "moduletabs.h"
+#include "pagebrowser.h"
+#include "passwordactions.h"
+#include "presentationwindowlist.h"
+#include "programwindows.h"
+#include "splashscreen.h"
+#include "treelistmodule.h"
+#include "windowsettings.h"
+#include "wronganswerswindow.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QTimer>
+
+namespace kolva {
+
+ProgramLifecycle::ProgramLifecycle(MainWindow &window)
+    : QObject(&window)
+    , m_window(window)
+{}
+
+void ProgramLifecycle::setWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_overrideCursor = true;
+}
+
+void ProgramLifecycle::prepareFirstShow()
+{
+    if (!firstShowPending)
+        return;
+    loadSettings();
+    // The show event comes before the window is mapped: a state set now is part of the first map, which window
+    // managers honour; one asked for after the map is ignored by some of them.
+    applyStartWindowState(m_window.m_settings.windowState);
+    m_window.enableActions(false);
+    openDatabase();
+    if (ProgramWindows *windows = m_window.m_windows) {
+        m_window.m_windowList->setSearchWindow(windows->search);
+        const std::pair<QWidget *, TreeListModule *> hosts[] = {{m_window.definitionsTab, windows->definitions},
+                                                                {m_window.tipsTab, windows->tips},
+                                                                {m_window.quizTab, windows->quiz},
+                                                                {m_window.documentsTab, windows->documents}};
+        for (const auto &[page, module] : hosts) {
+            if (module)
+                page->layout()->addWidget(module->content);
+        }
+    }
+    m_window.moduleTabs->setTabVisible(m_window.moduleTabs->indexOf(m_window.homeTab), false);
+    m_window.moduleTabs->hide();
+}
+
+void ProgramLifecycle::applyStartWindowState(int state)
+{
+    if (state == 1)
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMinimized);
+    else if (state == 2)
+        m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
+}
+
+void ProgramLifecycle::openDatabase()
+{
+    const AppContext &context = m_window.m_context;
+    FbDatabase::Params params;
+    params.location = context.config.resolvedDatabaseLocation(m_window.m_programFolder);
+    params.userName = QStringLiteral("sysdba");
+    params.password = context.config.databasePassword;
+    params.charset = QStringLiteral("WIN1250");
+    params.dialect = 3;
+    try {
+        m_window.contentDatabase.open(params);
+    } catch (const DbError &e) {
+        context.seams.messages->showMessage(tr("Błąd otwarcia bazy danych:\n") + e.message());
+    }
+}
+
+void ProgramLifecycle::startModules()
+{
+    if (!firstShowPending)
+        return;
+    firstShowPending = false;
+    QApplication::processEvents();
+    qCInfo(lcStartup) << "main window shown";
+    for (TreeListModule *module : modulesInStartOrder()) {
+        if (module)
+            module->start();
+    }
+    m_window.showPage(m_window.homeTab);
+    m_window.showStatus(QString());
+    m_window.moduleTabs->show();
+    m_window.layoutHomePageBrowser();
+    m_window.startupTimer->start();
+}
+
+void ProgramLifecycle::finishStartup()
+{
+    m_window.startupTimer->stop();
+    ProgramWindows *windows = m_window.m_windows;
+    if (windows && windows->splash && windows->splash->isVisible()) {
+        // Keep the splash above the main window for the pause, also where no window manager honours "on top".
+        windows->splash->raise();
+        windows->splash->repaint();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    m_window.m_context.seams.clock->pause(m_window.m_context.config.startupPauseMs);
+    if (windows && windows->splash)
+        windows->splash->close();
+    const bool granted = m_window.m_passwords->checkAccessPassword();
+    if (granted) {
+        const QString homePage = writeHomePage(m_window.m_workingFolder);
+        if (!homePage.isEmpty())
+            m_window.homePageBrowser->loadLocalPage(homePage);
+        m_window.showPage(m_window.homeTab);
+        m_window.moduleTabChanged();
+        m_window.enableActions(true);
+        m_window.updateWindowActions();
+    } else {
+        m_askOnClose = false;
+        m_window.close();
+    }
+    if (m_overrideCursor) {
+        QApplication::restoreOverrideCursor();
+        m_overrideCursor = false;
+    }
+    m_startupDone = true;
+    emit m_window.startupFinished(granted);
+}
+
+bool ProgramLifecycle::confirmClose()
+{
+    if (!m_askOnClose)
+        return true;
+    m_window.closeAllPresentations();
+    if (ProgramWindows *windows = m_window.m_windows) {
+        if (windows->glossary)
+            windows->glossary->close();
+        if (windows->wrongAnswers)
+            windows->wrongAnswers->close();
+    }
+    return m_window.m_context.seams.messages->ask(tr("Czy chcesz na pewno zakończyć pracę z programem?"),
+                                                  tr("Zamknięcie programu"));
+}
+
+void ProgramLifecycle::closeWithoutQuestion()
+{
+    m_window.closeAllPresentations();
+    m_askOnClose = false;
+    m_window.close();
+}
+
+void ProgramLifecycle::shutDown()
+{
+    // Every other window of the program goes too, while the database is still open for what closing them does
+    // (the search window restores the module trees): a window left up would keep the program running.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != &m_window && window->isVisible())
+            window->close();
+    }
+    for (TreeListModule *module : modulesInStartOrder()) {
+        if (module)
+            module->stop();
+    }
+    saveSettings();
+    m_window.contentDatabase.close();
+    m_closed = true;
+}
+
+void ProgramLifecycle::cleanUp()
+{
+    m_window.m_windowList->deleteAll();
+    if (m_window.passedInstanceCheck() && !m_window.m_workingFolder.isEmpty())
+        deleteFolderTree(m_window.m_workingFolder);
+    if (m_overrideCursor) {
+        QApplication::restoreOverrideCursor();
+        m_overrideCursor = false;
+    }
+}
+
+void ProgramLifecycle::releaseModulePanels()
+{
+    for (TreeListModule *module : modulesInStartOrder()) {
+        if (module && module->content->parent() != module)
+            module->content->setParent(module);
+    }
+}
+
+QVector<TreeListModule *> ProgramLifecycle::modulesInStartOrder() const
+{
+    const ProgramWindows *windows = m_window.m_windows;
+    if (!windows)
+        return {};
+    return {windows->definitions, windows->tips, windows->documents, windows->quiz};
+}
+
+QString ProgramLifecycle::settingsPath() const
+{
+    return m_window.m_programFolder + QStringLiteral("kolva.ini");
+}
+
+void ProgramLifecycle::loadSettings()
+{
+    SettingsEnvironment environment;
+    environment.workArea = QRect(0, 0, 1024, 768);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        environment.workArea = screen->availableGeometry();
+    for (QScreen *screen : QGuiApplication::screens())
+        environment.workAreas.append(screen->availableGeometry());
+    environment.mainWindow = m_window.geometry();
+    environment.mainWindowMinimum = m_window.minimumSize();
+    environment.documentsFolder = m_window.m_documentsFolder;
+    m_window.m_settings = loadWindowSettings(settingsPath(), environment, m_window.m_windows);
+    m_window.setGeometry(m_window.m_settings.mainWindow);
+}
+
+void ProgramLifecycle::saveSettings()
+{
+    Settings settings = m_window.m_settings;
+    settings.windowState = windowStateCode(m_window.windowState());
+    settings.mainWindow = m_window.geometry();
+    saveWindowSettings(settingsPath(), settings, m_window.m_windows);
+}
+
+} // namespace kolva

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QVector>
+
+namespace kolva {
+
+class MainWindow;
+class TreeListModule;
+
+// The program's start-up and shut-down around its main window: at the first show the settings, the window state,
+// the database and the module panels; once shown the modules start, the splash's pause, the access password and the
+// home page; at the close the question, the other windows, the modules and the settings; at the end the working
+// folder goes.
+class ProgramLifecycle : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ProgramLifecycle(MainWindow &window);
+
+    // Set as the main window is made; false when another instance runs and the window is not to start.
+    bool firstShowPending = false;
+    bool startupDone() const { return m_startupDone; }
+
+    void prepareFirstShow();
+    void startModules();
+    void finishStartup();
+    // The exit question, after closing the presentation windows; true when the window may close.
+    bool confirmClose();
+    // The close path without the exit question, for a shut-down asked from outside (log-out, kill).
+    void closeWithoutQuestion();
+    void shutDown();
+    bool closed() const { return m_closed; }
+    void cleanUp();
+    // Hands the module panels back to their module windows before the main window goes away.
+    void releaseModulePanels();
+    void setWaitCursor();
+
+private:
+    void applyStartWindowState(int state);
+    void openDatabase();
+    void loadSettings();
+    void saveSettings();
+    QString settingsPath() const;
+    // The four module windows in the order they start and stop: definitions, tips, documents, tests.
+    QVector<TreeListModule *> modulesInStartOrder() const;
+
+    MainWindow &m_window;
+    bool m_askOnClose = true;
+    bool m_closed = false;
+    bool m_startupDone = false;
+    bool m_overrideCursor = false;
+};
+
+} // namespace kolva
