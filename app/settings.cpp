@@ -6,30 +6,30 @@ namespace kolva {
 
 namespace {
 
-const QString kOkno = QStringLiteral("Okno");
-const QString kStan = QStringLiteral("Stan");
-const QString kOdLewej = QStringLiteral("OdLewej");
-const QString kOdGory = QStringLiteral("OdGory");
-const QString kSzer = QStringLiteral("Szer");
-const QString kWys = QStringLiteral("Wys");
-const QString kSlownik = QStringLiteral("Slownik");
+const QString kWindowSection = QStringLiteral("Okno");
+const QString kStateKey = QStringLiteral("Stan");
+const QString kLeftKey = QStringLiteral("OdLewej");
+const QString kTopKey = QStringLiteral("OdGory");
+const QString kWidthKey = QStringLiteral("Szer");
+const QString kHeightKey = QStringLiteral("Wys");
+const QString kGlossarySection = QStringLiteral("Slownik");
 
 // Left, top, width and height in this order, each keeping the given bounds' part when missing.
 QRect readBounds(const IniFile &ini, const QString &section, QRect bounds)
 {
-    bounds.moveLeft(ini.readInteger(section, kOdLewej, bounds.left()));
-    bounds.moveTop(ini.readInteger(section, kOdGory, bounds.top()));
-    bounds.setWidth(ini.readInteger(section, kSzer, bounds.width()));
-    bounds.setHeight(ini.readInteger(section, kWys, bounds.height()));
+    bounds.moveLeft(ini.readInteger(section, kLeftKey, bounds.left()));
+    bounds.moveTop(ini.readInteger(section, kTopKey, bounds.top()));
+    bounds.setWidth(ini.readInteger(section, kWidthKey, bounds.width()));
+    bounds.setHeight(ini.readInteger(section, kHeightKey, bounds.height()));
     return bounds;
 }
 
 void writeBounds(IniFile &ini, const QString &section, const QRect &bounds)
 {
-    ini.writeInteger(section, kOdLewej, bounds.left());
-    ini.writeInteger(section, kOdGory, bounds.top());
-    ini.writeInteger(section, kSzer, bounds.width());
-    ini.writeInteger(section, kWys, bounds.height());
+    ini.writeInteger(section, kLeftKey, bounds.left());
+    ini.writeInteger(section, kTopKey, bounds.top());
+    ini.writeInteger(section, kWidthKey, bounds.width());
+    ini.writeInteger(section, kHeightKey, bounds.height());
 }
 
 bool onAnyScreen(const QRect &bounds, const QList<QRect> &workAreas)
@@ -58,10 +58,10 @@ QRect defaultGlossaryBounds(const QRect &workArea)
 Settings readSettings(const IniFile &ini, const SettingsEnvironment &environment)
 {
     Settings settings;
-    if (ini.sectionExists(kOkno)) {
-        const int state = ini.readInteger(kOkno, kStan, 0);
+    if (ini.sectionExists(kWindowSection)) {
+        const int state = ini.readInteger(kWindowSection, kStateKey, 0);
         settings.windowState = state >= 0 && state <= 2 ? state : 0;
-        QRect bounds = readBounds(ini, kOkno, environment.mainWindow);
+        QRect bounds = readBounds(ini, kWindowSection, environment.mainWindow);
         // A window placed for a display that is no longer there would be out of reach: it starts where a first
         // run puts it. One partly on screen stays where it was.
         const QSize shown = bounds.size().expandedTo(environment.mainWindowMinimum);
@@ -75,19 +75,19 @@ Settings readSettings(const IniFile &ini, const SettingsEnvironment &environment
     settings.saveFolder =
         ini.readString(QStringLiteral("Dokumenty"), QStringLiteral("DokumDir"), environment.documentsFolder);
     settings.sounds = ini.readBool(QStringLiteral("Testy"), QStringLiteral("Dzwieki"), true);
-    settings.glossary = readBounds(ini, kSlownik, defaultGlossaryBounds(environment.workArea));
+    settings.glossary = readBounds(ini, kGlossarySection, defaultGlossaryBounds(environment.workArea));
     settings.showSaveAsHint = ini.readBool(QStringLiteral("Info"), QStringLiteral("info1"), true);
     return settings;
 }
 
 void writeSettings(IniFile &ini, const Settings &settings)
 {
-    ini.writeInteger(kOkno, kStan, settings.windowState);
+    ini.writeInteger(kWindowSection, kStateKey, settings.windowState);
     if (settings.windowState == 0)
-        writeBounds(ini, kOkno, settings.mainWindow);
+        writeBounds(ini, kWindowSection, settings.mainWindow);
     ini.writeString(QStringLiteral("Dokumenty"), QStringLiteral("DokumDir"), settings.saveFolder);
     ini.writeBool(QStringLiteral("Testy"), QStringLiteral("Dzwieki"), settings.sounds);
-    writeBounds(ini, kSlownik, settings.glossary);
+    writeBounds(ini, kGlossarySection, settings.glossary);
     ini.writeBool(QStringLiteral("Info"), QStringLiteral("info1"), settings.showSaveAsHint);
 }
 

@@ -84,11 +84,11 @@ int main(int argc, char *argv[])
                 << "\nfile: strona" << i << ".png\npreview: strona" << i << ".png\nlink:\n\n";
     }
     contenttool::buildContent(sources.path(), program.path());
-    const QString dokum = program.filePath(QStringLiteral("dane/dokum/"));
-    QDir().mkpath(dokum);
+    const QString documentsFolder = program.filePath(QStringLiteral("dane/dokum/"));
+    QDir().mkpath(documentsFolder);
     for (int i = 1; i <= 2; ++i) {
-        writePage(dokum + QStringLiteral("strona%1.png").arg(i), i);
-        writePage(dokum + QStringLiteral("strona%12.png").arg(i), i + 10);
+        writePage(documentsFolder + QStringLiteral("strona%1.png").arg(i), i);
+        writePage(documentsFolder + QStringLiteral("strona%12.png").arg(i), i + 10);
     }
 
     testing::WindowEnvironment env(program.path());

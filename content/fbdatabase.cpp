@@ -551,7 +551,7 @@ void FbQuery::open()
                 if (readFailed)
                     fail(readError);
                 if (var.sqlsubtype == 1)
-                    row[i] = fromWin1250(blobBytes);
+                    row[i] = fromWindows1250(blobBytes);
                 else
                     row[i] = blobBytes;
                 break;

@@ -80,7 +80,7 @@ void IniFile::read(const QByteArray &fileBytes)
     QString text = utf8.decode(bytes);
     // A file written in the Windows code page of the content is read as such rather than with broken letters.
     if (utf8.hasError())
-        text = fromWin1250(bytes);
+        text = fromWindows1250(bytes);
     // More marks than one may stand there; none is part of the first line, and the file is written with none.
     qsizetype marks = 0;
     while (marks < text.size() && text.at(marks) == QChar(0xFEFF))

@@ -8,7 +8,7 @@ namespace kolva {
 // The content is stored in the windows-1250 code page. Every byte survives a round trip (the five unassigned bytes
 // read as the C1 controls of the same value).
 QString fromWindows1250(const char *data, qsizetype size);
-inline QString fromWin1250(const QByteArray &bytes)
+inline QString fromWindows1250(const QByteArray &bytes)
 {
     return fromWindows1250(bytes.constData(), bytes.size());
 }

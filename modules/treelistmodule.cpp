@@ -170,7 +170,7 @@ TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString 
         showSelectedNode();
     });
     // The tree marks its current node and nothing else: a click on its empty space would leave the node unmarked,
-    // and a click refused by TreeView1Changing would mark the clicked node once the current one is back.
+    // and a click refused by canLeaveSelectedNode would mark the clicked node once the current one is back.
     connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         QTreeWidgetItem *current = tree->currentItem();
         if (!current || tree->selectedItems() == QList<QTreeWidgetItem *>{current})

@@ -32,7 +32,7 @@ enum NodeRole
 QIcon nodeIcon(int kind);
 
 // The tree-and-list arrangement shared by the module windows: a tree pane with its switch button, a splitter, and a
-// grid of the selected group's children. The module window itself is never shown: Panel00 moves into a tab of the
+// grid of the selected group's children. The module window itself is never shown: its content panel moves into a tab of the
 // main window while handlers and state stay here.
 class TreeListModule : public QWidget
 {

@@ -70,7 +70,7 @@ QString schemaWithoutGlossaryKey()
 // Sources of a content set that holds one defect of each kind the checker knows, next to content that is right.
 QMap<QString, QByteArray> plantedSources()
 {
-    QString praktyk = nodeRecord(1, 0, "G", 1, "Stanowisko") + nodeRecord(10, 1, "P", 1, "Dobra prezentacja") +
+    QString definitions = nodeRecord(1, 0, "G", 1, "Stanowisko") + nodeRecord(10, 1, "P", 1, "Dobra prezentacja") +
                       nodeRecord(11, 1, "P", 2, "Pusta prezentacja") + nodeRecord(12, 1, "G", 3, "Pusta grupa") +
                       nodeRecord(13, 99, "P", 4, "Sierota") + nodeRecord(14, 15, "P", 5, "Pętla A") +
                       nodeRecord(15, 14, "P", 6, "Pętla B") + nodeRecord(16, 1, "X", 7, "Nieznany typ") +
@@ -109,28 +109,28 @@ QMap<QString, QByteArray> plantedSources()
         if (id == 101 || (id >= 102 && id <= 105)) {
             const char *type = id == 102 ? "png" : "PNG";
             const char *file = id == 101 ? "ok.png" : id == 103 ? "zgubiony.png" : id == 104 ? "OK.PNG" : "zepsuty.png";
-            praktyk += QString("@slide\nid: %1\ntopic: 10\norder: %2\ntype: %3\nname: Obraz\nfile: %4\n\n")
+            definitions += QString("@slide\nid: %1\ntopic: 10\norder: %2\ntype: %3\nname: Obraz\nfile: %4\n\n")
                            .arg(id)
                            .arg(i + 1)
                            .arg(QString::fromLatin1(type), QString::fromLatin1(file));
         } else {
-            praktyk += slideRecord(id, 10, i + 1, slides[i]);
+            definitions += slideRecord(id, 10, i + 1, slides[i]);
         }
     }
-    praktyk += slideRecord(170, 17, 1, "<p>Pod nieznanym typem</p>") + slideRecord(190, 19, 1, "<p>Ukryty</p>") +
+    definitions += slideRecord(170, 17, 1, "<p>Pod nieznanym typem</p>") + slideRecord(190, 19, 1, "<p>Ukryty</p>") +
                slideRecord(200, 20, 1, "<p>Pierwszy</p>") + slideRecord(201, 20, 3, "<p>Trzeci</p>") +
                slideRecord(210, 21, 1, "<p>Pierwszy</p>") + slideRecord(211, 21, 1, "<p>Też pierwszy</p>") +
                slideRecord(212, 21, 2, "<p>Drugi</p>") + slideRecord(300, 98, 1, "<p>Bez tematu</p>") +
                slideRecord(301, 1, 1, "<p>Slajd grupy</p>");
 
-    QString dokum = nodeRecord(2, 0, "D", 1, "Wzory") + nodeRecord(3, 0, "G", 2, "Pusta grupa dokumentów");
-    dokum += kolva::testing::documentRecord(400, 2, 1, "Dobry", "wzor.txt", "wzor.png", "SL_1");
-    dokum += kolva::testing::documentRecord(401, 2, 2, "Bez szablonu", "wzor.txt", "tylko.png", "");
-    dokum += kolva::testing::documentRecord(402, 2, 3, "Bez pliku na dysku", "zgubiony.rtf", "wzor.png", "");
-    dokum += kolva::testing::documentRecord(403, 2, 4, "Poza folderem", "../praktyk/ok.png", "wzor.png", "");
-    dokum += kolva::testing::documentRecord(404, 2, 5, "Bez pliku", "", "wzor.png", "");
-    dokum += kolva::testing::documentRecord(405, 77, 1, "Bez grupy", "wzor.txt", "wzor.png", "");
-    dokum += kolva::testing::documentRecord(406, 2, 6, "Zły link", "wzor.txt", "wzor.png", "SL_");
+    QString documents = nodeRecord(2, 0, "D", 1, "Wzory") + nodeRecord(3, 0, "G", 2, "Pusta grupa dokumentów");
+    documents += kolva::testing::documentRecord(400, 2, 1, "Dobry", "wzor.txt", "wzor.png", "SL_1");
+    documents += kolva::testing::documentRecord(401, 2, 2, "Bez szablonu", "wzor.txt", "tylko.png", "");
+    documents += kolva::testing::documentRecord(402, 2, 3, "Bez pliku na dysku", "zgubiony.rtf", "wzor.png", "");
+    documents += kolva::testing::documentRecord(403, 2, 4, "Poza folderem", "../praktyk/ok.png", "wzor.png", "");
+    documents += kolva::testing::documentRecord(404, 2, 5, "Bez pliku", "", "wzor.png", "");
+    documents += kolva::testing::documentRecord(405, 77, 1, "Bez grupy", "wzor.txt", "wzor.png", "");
+    documents += kolva::testing::documentRecord(406, 2, 6, "Zły link", "wzor.txt", "wzor.png", "SL_");
 
     QString test = nodeRecord(1, 0, "G", 1, "Testy") + nodeRecord(30, 1, "T", 1, "Pełny") +
                    nodeRecord(31, 1, "T", 2, "Krótki") + nodeRecord(32, 1, "T", 3, "Pusty");
@@ -143,16 +143,16 @@ QMap<QString, QByteArray> plantedSources()
     test += questionRecord(3104, 31, "Zła podpowiedź?", "Trzecia", "C", "OR0_PR_10_5555");
     test += questionRecord(3105, 1, "W grupie?", "Trzecia", "D", "");
 
-    const QString slownik =
+    const QString glossarySource =
         entryRecord(1, "Ergonomia", "<p><img src=\"rysunek.png\"> Zobacz <a href=\"OR0_PR_10_0\">temat</a>.</p>") +
         entryRecord(2, "Zły link", "<p>Zobacz <a href=\"SL_77\">hasło</a>.</p>") +
         entryRecord(3, "Pierwszy o numerze 3", "<p>Raz</p>");
 
     return {
-        {"praktyk.rec", praktyk.toUtf8()},
-        {"dokum.rec", dokum.toUtf8()},
+        {"praktyk.rec", definitions.toUtf8()},
+        {"dokum.rec", documents.toUtf8()},
         {"test.rec", test.toUtf8()},
-        {"slownik.rec", slownik.toUtf8()},
+        {"slownik.rec", glossarySource.toUtf8()},
         {"schema.sql", schemaWithoutGlossaryKey().toUtf8()},
         {"pictures/praktyk/ok.svg", square("green")},
         {"pictures/dokum/wzor.svg", square("white")},

@@ -115,7 +115,7 @@ QSizeF pdfPageSize(const QString &path)
 
 } // namespace
 
-class DokumTest : public QObject
+class DocumentsModuleTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
@@ -124,7 +124,7 @@ class DokumTest : public QObject
     DocumentsModule *m_module = nullptr;
     QTemporaryDir m_scratch;
 
-    QString dokum() const { return m_content->programFolder() + "dane/dokum/"; }
+    QString documentsFolder() const { return m_content->programFolder() + "dane/dokum/"; }
     DocumentPreview *preview() { return m_module->preview; }
 
     void select(const QString &node, const QString &row = QString())
@@ -169,16 +169,16 @@ private slots:
     void initTestCase()
     {
         m_content = std::make_unique<ContentFixture>(content());
-        QDir().mkpath(dokum());
-        writePicture(dokum() + "plakat.png", 800, 500, Qt::red);
-        writePicture(dokum() + "plakat_p.png", 300, 200);
-        writePicture(dokum() + "plakat_p2.png", 2000, 2800);
-        writeText(dokum() + "arkusz.xls", "arkusz");
-        writePicture(dokum() + "arkusz.PNG", 400, 300);
-        writePicture(dokum() + "arkusz2.PNG", 400, 300);
-        writePicture(dokum() + "portret.png", 500, 800);
-        writePicture(dokum() + "portret_p2.png", 500, 800);
-        writePicture(dokum() + "karta.png", 400, 560);
+        QDir().mkpath(documentsFolder());
+        writePicture(documentsFolder() + "plakat.png", 800, 500, Qt::red);
+        writePicture(documentsFolder() + "plakat_p.png", 300, 200);
+        writePicture(documentsFolder() + "plakat_p2.png", 2000, 2800);
+        writeText(documentsFolder() + "arkusz.xls", "arkusz");
+        writePicture(documentsFolder() + "arkusz.PNG", 400, 300);
+        writePicture(documentsFolder() + "arkusz2.PNG", 400, 300);
+        writePicture(documentsFolder() + "portret.png", 500, 800);
+        writePicture(documentsFolder() + "portret_p2.png", 500, 800);
+        writePicture(documentsFolder() + "karta.png", 400, 560);
         installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
     }
 
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
 
-    void emptyCatalogue_showsNothing_andPowrotOpensTheEmptyList()
+    void emptyCatalogue_showsNothing_andReturnOpensTheEmptyList()
     {
         ContentFixture empty(smallContent()); // no documents at all
         HostedModule<DocumentsModule> hosted(empty.programFolder());
@@ -380,7 +380,7 @@ private slots:
     {
         // Selecting the document of the group of groups tries its example, whose file is not there.
         select("Dokument w grupie G");
-        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku podglądu:\n'" + dokum() + "brak.png'"}));
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku podglądu:\n'" + documentsFolder() + "brak.png'"}));
         QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
         QCOMPARE(currentDocument(), QStringLiteral("Dokument w grupie G"));
         QCOMPARE(m_module->previewMode, 0);
@@ -396,7 +396,7 @@ private slots:
         select("Formularze", "Portret");
         m_module->exampleAction->trigger();
         QCOMPARE(m_env->fakes.messages.messages.size(), 2);
-        QCOMPARE(m_env->fakes.messages.messages.last(), "Brak pliku podglądu:\n'" + dokum() + "portret_p.png'");
+        QCOMPARE(m_env->fakes.messages.messages.last(), "Brak pliku podglądu:\n'" + documentsFolder() + "portret_p.png'");
         QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
     }
 
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
     }
 
-    void powrot_runsTheReturnLinkOnce_thenGoesBackToTheList()
+    void returnAction_runsTheReturnLinkOnce_thenGoesBackToTheList()
     {
         QVERIFY(m_module->showDocument(2, 21, "OR0_PR_3_12"));
         m_module->returnAction->trigger();
@@ -467,7 +467,7 @@ private slots:
         QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
     }
 
-    void szablon_hintFollowsUntilTicked()
+    void templateAction_hintFollowsUntilTicked()
     {
         m_env->shell.saveAsHint = true;
         select("Formularze", "Plakat");
@@ -483,9 +483,9 @@ private slots:
         m_module->documentList->setCurrentIndex(m_module->documentList->model()->index(1, 1));
         shown = false;
         answerHint(true, &shown);
-        QFile::rename(dokum() + "plakat_p2.png", dokum() + "plakat_p2.bak");
+        QFile::rename(documentsFolder() + "plakat_p2.png", documentsFolder() + "plakat_p2.bak");
         m_module->templateAction->trigger();
-        QFile::rename(dokum() + "plakat_p2.bak", dokum() + "plakat_p2.png");
+        QFile::rename(documentsFolder() + "plakat_p2.bak", documentsFolder() + "plakat_p2.png");
         QVERIFY(shown);
         QCOMPARE(m_env->fakes.messages.messages.size(), 1);
         QVERIFY(!m_env->shell.saveAsHint);
@@ -498,7 +498,7 @@ private slots:
         QVERIFY(!shown);
     }
 
-    void zapisz_copiesIntoTheChosenFile_andOpensIt()
+    void saveAs_copiesIntoTheChosenFile_andOpensIt()
     {
         select("Formularze", "Arkusz");
         m_module->templateAction->trigger();
@@ -528,7 +528,7 @@ private slots:
         QCOMPARE(m_env->fakes.shell.opened.size(), 1);
     }
 
-    void zapisz_failedCopy_saysSoAndKeepsTheChosenFolder()
+    void saveAs_failedCopy_saysSoAndKeepsTheChosenFolder()
     {
         select("Formularze", "Plakat");
         m_module->templateAction->trigger();
@@ -541,23 +541,23 @@ private slots:
         QVERIFY(m_env->fakes.shell.opened.isEmpty());
     }
 
-    void zapisz_missingDocumentFile_saysSoBeforeAnyDialog()
+    void saveAs_missingDocumentFile_saysSoBeforeAnyDialog()
     {
         select("Ocena ryzyka");
         m_module->documentList->setCurrentIndex(m_module->documentList->model()->index(0, 1));
         m_module->saveDocumentAs();
-        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku źródłowego:\n'" + dokum() + "karta.rtf'"}));
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Brak pliku źródłowego:\n'" + documentsFolder() + "karta.rtf'"}));
         QVERIFY(m_env->fakes.files.requests.isEmpty());
     }
 
-    void drukuj_printsThePictureOnAPageOfItsShape_data()
+    void print_printsThePictureOnAPageOfItsShape_data()
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<bool>("landscape");
         QTest::newRow("wide picture") << "Plakat" << true;
         QTest::newRow("tall picture") << "Portret" << false;
     }
-    void drukuj_printsThePictureOnAPageOfItsShape()
+    void print_printsThePictureOnAPageOfItsShape()
     {
         QFETCH(QString, row);
         QFETCH(bool, landscape);
@@ -573,7 +573,7 @@ private slots:
         QCOMPARE(page.width() > page.height(), landscape);
     }
 
-    void drukuj_cancelledDialog_printsNothing()
+    void print_cancelledDialog_printsNothing()
     {
         select("Formularze", "Plakat");
         m_module->templateAction->trigger();
@@ -731,7 +731,7 @@ private slots:
         ::chmod(QFile::encodeName(m_private.path()).constData(), 0700);
     }
 
-    void documentLink_andPowrot_returnToTheSameTopicAndSlide()
+    void documentLink_andReturn_returnToTheSameTopicAndSlide()
     {
         Run run(m_content->programFolder(), m_private.path());
         QVERIFY(run.waitForStartup());
@@ -773,7 +773,7 @@ int main(int argc, char **argv)
 {
     registerContentScheme();
     QApplication app(argc, argv);
-    DokumTest module;
+    DocumentsModuleTest module;
     DocumentLinkTest program;
     return runTestObjects(argc, argv, {&module, &program});
 }

@@ -87,7 +87,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, q->open());
     }
 
-    void sqlTematy_byParent_inOrderWithPolishText()
+    void treeQuery_byParent_inOrderWithPolishText()
     {
         std::unique_ptr<FbQuery> q(queries::tree(&m_db, QStringLiteral("PRAKTYK1"), nullptr));
         q->setParam(QStringLiteral("popid"), 0);
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(q->recNo(), 0);
     }
 
-    void sqlPrezentacja_textAndBinaryBlobs()
+    void slidesQuery_textAndBinaryBlobs()
     {
         std::unique_ptr<FbQuery> q(queries::slides(&m_db, nullptr));
         queries::setSlides(q.get(), QStringLiteral("PRAKTYK"), 2);

@@ -90,7 +90,7 @@ bool showsFilm(QWidget *panel)
 
 } // namespace
 
-class PlayerTest : public QObject
+class FilmPlayerTest : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -408,7 +408,7 @@ int main(int argc, char *argv[])
     kolva::selectMediaBackend();
     QApplication app(argc, argv);
     QTEST_DISABLE_KEYPAD_NAVIGATION
-    PlayerTest test;
+    FilmPlayerTest test;
     return QTest::qExec(&test, argc, argv);
 }
 

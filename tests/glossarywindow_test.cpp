@@ -95,7 +95,7 @@ QStringList captions(QMenu *menu)
 
 } // namespace
 
-class SlownikTest : public QObject
+class GlossaryWindowTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
@@ -442,7 +442,7 @@ int main(int argc, char *argv[])
     registerContentScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    SlownikTest test;
+    GlossaryWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "glossarywindow_test.moc"

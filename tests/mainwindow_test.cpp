@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(f->normalGeometry(), QRect(30, 40, 820, 510));
     }
 
-    void settings_oknoWithOnlyStan2_opensMaximisedOverItsOwnBounds_andKeepsTheFileSo()
+    void settings_windowSectionWithOnlyState2_opensMaximisedOverItsOwnBounds_andKeepsTheFileSo()
     {
         writeIni("[Okno]\nStan=2\n[Testy]\nDzwieki=0\n");
         MainWindow *f = start();
@@ -391,7 +391,7 @@ private slots:
         glossary->close();
     }
 
-    void startup_noPasswordSet_asksNothing_menuOffersHaslo()
+    void startup_noPasswordSet_asksNothing_menuOffersSetPassword()
     {
         PasswordDialogScript script([](PasswordDialog *dialog) { dialog->reject(); });
         MainWindow *f = start();

@@ -35,7 +35,7 @@ namespace {
 
 QMap<QString, QString> content()
 {
-    const QString praktyk =
+    const QString definitions =
         nodeRecord(1, 0, "G", 1, "Biuro") + nodeRecord(2, 1, "P", 1, "Oświetlenie") +
         nodeRecord(3, 1, "P", 2, "Krzesło") + nodeRecord(4, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") +
         nodeRecord(5, 4, "P", 1, "Ukryta") + nodeRecord(6, 0, "G", 3, "Pusta grupa") +
@@ -45,8 +45,8 @@ QMap<QString, QString> content()
         slideRecord(30, 3, 1, "<p><img src=\"zolwik.png\"> obrazek</p>") +
         slideRecord(50, 5, 1, "<p>pokrewny żółw</p>") + slideRecord(70, 7, 1, "<p>nic</p>") +
         slideRecord(80, 8, 1, "<p>a kot</p>") + slideRecord(81, 8, 2, "<p>akot</p>");
-    const QString rady = nodeRecord(1, 0, "P", 1, "Rada") + slideRecord(10, 1, 1, "<p>rada o kocie</p>");
-    return {{"praktyk.rec", praktyk}, {"rady.rec", rady}};
+    const QString tips = nodeRecord(1, 0, "P", 1, "Rada") + slideRecord(10, 1, 1, "<p>rada o kocie</p>");
+    return {{"praktyk.rec", definitions}, {"rady.rec", tips}};
 }
 
 QStringList paths(QTreeWidget *tree)
@@ -77,7 +77,7 @@ QTreeWidgetItem *find(QTreeWidget *tree, const QString &presentation, const QStr
 
 } // namespace
 
-class SzukajTest : public QObject
+class ModuleSearchTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
@@ -371,7 +371,7 @@ int main(int argc, char **argv)
 {
     registerContentScheme();
     QApplication app(argc, argv);
-    SzukajTest module;
+    ModuleSearchTest module;
     SearchWindowTest program;
     return runTestObjects(argc, argv, {&module, &program});
 }

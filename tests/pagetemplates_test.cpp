@@ -68,7 +68,7 @@ private slots:
             QVERIFY2(page.contains(QStringLiteral("<b>") + QString::fromUtf8(module) + QStringLiteral("</b> &ndash;")),
                      module);
         // Every character of the page exists in windows-1250, the code page it is written in.
-        QCOMPARE(fromWin1250(toWindows1250(page)), page);
+        QCOMPARE(fromWindows1250(toWindows1250(page)), page);
     }
 
     void loadTemplate_unknownId_throws() { QVERIFY_THROWS_EXCEPTION(TemplateError, loadTemplate(1004)); }

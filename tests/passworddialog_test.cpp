@@ -16,7 +16,7 @@
 using namespace kolva;
 using namespace kolva::testing;
 
-class HasloTest : public QObject
+class PasswordDialogTest : public QObject
 {
     Q_OBJECT
     FakeSeams m_fakes;
@@ -370,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HasloTest)
+QTEST_MAIN(PasswordDialogTest)
 #include "passworddialog_test.moc"

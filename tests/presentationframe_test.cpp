@@ -102,7 +102,7 @@ name: Pusta
 
 } // namespace
 
-class PrezentTest : public QObject
+class PresentationFrameTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
@@ -140,7 +140,7 @@ private slots:
         m_env.reset();
     }
 
-    void loadPresentation_walksTheSlidesByKolej_withActionsAndCounter()
+    void loadPresentation_walksTheSlidesInOrder_withActionsAndCounter()
     {
         QCOMPARE(m_frame->loadPresentation("PRAKTYK", 2, 0, "Tytuł", QString()), QStringLiteral("Oświetlenie"));
         QVERIFY(waitForPage());
@@ -316,7 +316,7 @@ int main(int argc, char *argv[])
     registerContentScheme();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    PrezentTest test;
+    PresentationFrameTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "presentationframe_test.moc"

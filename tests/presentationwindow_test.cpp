@@ -25,7 +25,7 @@ namespace {
 // Five slides (the third a red picture), twelve slides (the last a red picture) and a presentation without slides.
 QMap<QString, QString> presentations()
 {
-    QString praktyk = R"(@node
+    QString definitions = R"(@node
 id: 1
 parent: 0
 type: P
@@ -49,20 +49,20 @@ name: Pusta
     const QStringList five = {"Wstęp", "Krzesło", "Czerwień", "Monitor", "Podsumowanie"};
     for (int i = 0; i < five.size(); ++i) {
         const bool picture = i == 2;
-        praktyk += QString("\n@slide\nid: %1\ntopic: 1\norder: %2\ntype: %3\nname: %4\n%5---\n<p>%4</p>\n")
+        definitions += QString("\n@slide\nid: %1\ntopic: 1\norder: %2\ntype: %3\nname: %4\n%5---\n<p>%4</p>\n")
                        .arg(101 + i)
                        .arg(i + 1)
                        .arg(picture ? "PNG" : "HTML", five[i], picture ? "file: czerwony.png\n" : "");
     }
     for (int i = 1; i <= 12; ++i) {
         const bool picture = i == 12;
-        praktyk += QString("\n@slide\nid: %1\ntopic: 2\norder: %2\ntype: %3\nname: Slajd %2\n%4---\n<p>%2</p>\n")
+        definitions += QString("\n@slide\nid: %1\ntopic: 2\norder: %2\ntype: %3\nname: Slajd %2\n%4---\n<p>%2</p>\n")
                        .arg(200 + i)
                        .arg(i)
                        .arg(picture ? "PNG" : "HTML", picture ? "file: czerwony.png\n" : "");
     }
     return {
-        {"praktyk.rec", praktyk},
+        {"praktyk.rec", definitions},
         {"pictures/praktyk/czerwony.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="150"><rect width="200" height="150" fill="#ff0000"/></svg>)"},
     };
@@ -82,7 +82,7 @@ void moveMouse(QWidget *widget, QPoint pos)
 
 } // namespace
 
-class PrezentacjaTest : public QObject
+class PresentationWindowTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
@@ -438,13 +438,13 @@ private slots:
         QCOMPARE(strip::stepsFor(any, kolej, minKolej, maxKolej), (strip::Steps{back, forward}));
     }
 
-    void kolejAt_data()
+    void slideOrderAt_data()
     {
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("panelWidth");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("currentPosition");
-        QTest::addColumn<int>("currentKolej");
+        QTest::addColumn<int>("currentOrder");
         QTest::addColumn<int>("kolej"); // 0 for none
         QTest::newRow("current panel") << 400 << 92 << 8 << 4 << 9 << 9;
         QTest::newRow("first panel") << 0 << 92 << 8 << 4 << 9 << 5;
@@ -453,15 +453,15 @@ private slots:
         QTest::newRow("fewer slides than columns") << 300 << 94 << 3 << 0 << 1 << 0;
         QTest::newRow("no slides") << 10 << 94 << 0 << -1 << 0 << 0;
     }
-    void kolejAt()
+    void slideOrderAt()
     {
         QFETCH(int, x);
         QFETCH(int, panelWidth);
         QFETCH(int, shown);
         QFETCH(int, currentPosition);
-        QFETCH(int, currentKolej);
+        QFETCH(int, currentOrder);
         QFETCH(int, kolej);
-        QCOMPARE(strip::slideOrderAt(x, panelWidth, shown, currentPosition, currentKolej).value_or(0), kolej);
+        QCOMPARE(strip::slideOrderAt(x, panelWidth, shown, currentPosition, currentOrder).value_or(0), kolej);
     }
 };
 
@@ -473,7 +473,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KOLVA_SCREEN_CONFIG);
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    PrezentacjaTest test;
+    PresentationWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "presentationwindow_test.moc"

@@ -98,7 +98,7 @@ QuizRun StartedRun(QVector<Question> questions = ThreeQuestions())
 
 } // namespace
 
-class TestEngineTest : public QObject
+class QuizEngineTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -778,5 +778,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEngineTest)
+QTEST_GUILESS_MAIN(QuizEngineTest)
 #include "quizengine_test.moc"

@@ -60,7 +60,7 @@ QMap<QString, QString> content()
 
 } // namespace
 
-class TestyWindowTest : public QObject
+class QuizModuleTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
@@ -329,7 +329,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    TestyWindowTest test;
+    QuizModuleTest test;
     return QTest::qExec(&test, argc, argv);
 }
 #include "quizmodule_test.moc"

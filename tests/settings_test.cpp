@@ -250,7 +250,7 @@ private slots:
 
     void read_mainWindow_data()
     {
-        QTest::addColumn<QString>("okno");
+        QTest::addColumn<QString>("windowSection");
         QTest::addColumn<int>("state");
         QTest::addColumn<QRect>("bounds");
         // The main window stands at 100,80, 891 x 700 before reading.
@@ -272,10 +272,10 @@ private slots:
     }
     void read_mainWindow()
     {
-        QFETCH(QString, okno);
+        QFETCH(QString, windowSection);
         QFETCH(int, state);
         QFETCH(QRect, bounds);
-        const Settings s = readSettings(iniOf("[Okno]\n" + okno + "\n"), environment());
+        const Settings s = readSettings(iniOf("[Okno]\n" + windowSection + "\n"), environment());
         QCOMPARE(s.windowState, state);
         QCOMPARE(s.mainWindow, bounds);
     }
@@ -289,7 +289,7 @@ private slots:
     void write_data()
     {
         QTest::addColumn<int>("state");
-        QTest::addColumn<QStringList>("okno");
+        QTest::addColumn<QStringList>("windowSection");
         QTest::newRow("normal") << 0
                                 << QStringList({"[Okno]", "Stan=0", "OdLewej=40", "OdGory=30", "Szer=1000", "Wys=600"});
         QTest::newRow("minimised keeps the normal bounds")
@@ -300,7 +300,7 @@ private slots:
     void write()
     {
         QFETCH(int, state);
-        QFETCH(QStringList, okno);
+        QFETCH(QStringList, windowSection);
         IniFile ini = iniOf("[Okno]\nStan=0\nOdLewej=1\nOdGory=2\nSzer=803\nWys=504\n[Obce]\nx=1\n");
         Settings s;
         s.windowState = state;
@@ -310,7 +310,7 @@ private slots:
         s.glossary = QRect(5, 6, 300, 200);
         s.showSaveAsHint = false;
         writeSettings(ini, s);
-        QCOMPARE(ini.lines(), okno + QStringList({"[Obce]", "x=1", "", "[Dokumenty]", "DokumDir=/srv/pisma/", "",
+        QCOMPARE(ini.lines(), windowSection + QStringList({"[Obce]", "x=1", "", "[Dokumenty]", "DokumDir=/srv/pisma/", "",
                                                   "[Testy]", "Dzwieki=0", "", "[Slownik]", "OdLewej=5", "OdGory=6",
                                                   "Szer=300", "Wys=200", "", "[Info]", "info1=0"}));
     }

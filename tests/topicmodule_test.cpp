@@ -103,10 +103,10 @@ private slots:
     {
         QTreeWidget *tree = m_module->tree;
         QCOMPARE(topLevel(tree), QStringList({"Pusta grupa", "Stanowisko", "Małe p", "Bez typu"}));
-        QTreeWidgetItem *stanowisko = tree->topLevelItem(1);
-        QCOMPARE(stanowisko->childCount(), 2);
-        QCOMPARE(stanowisko->child(0)->child(0)->text(0), QStringLiteral("Oparcie"));
-        QCOMPARE(stanowisko->child(0)->child(0)->data(0, KindRole).toInt(), 1);
+        QTreeWidgetItem *workstation = tree->topLevelItem(1);
+        QCOMPARE(workstation->childCount(), 2);
+        QCOMPARE(workstation->child(0)->child(0)->text(0), QStringLiteral("Oparcie"));
+        QCOMPARE(workstation->child(0)->child(0)->data(0, KindRole).toInt(), 1);
         QCOMPARE(tree->topLevelItem(2)->data(0, KindRole).toInt(), 0); // a lower-case "p" is a group
         QCOMPARE(tree->topLevelItem(3)->data(0, KindRole).toInt(), 0);
         // The first node is shown: an empty group lists nothing, and its name goes to the status bar.

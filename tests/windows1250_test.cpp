@@ -4,11 +4,11 @@
 
 using namespace kolva;
 
-class Win1250Test : public QObject
+class Windows1250Test : public QObject
 {
     Q_OBJECT
 private slots:
-    void fromWin1250_polishLetters_data()
+    void fromWindows1250_polishLetters_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
@@ -18,11 +18,11 @@ private slots:
         QTest::newRow("punctuation") << QByteArray("\x96\x84\x94\x80") << QStringLiteral("–„”€");
         QTest::newRow("empty") << QByteArray() << QString();
     }
-    void fromWin1250_polishLetters()
+    void fromWindows1250_polishLetters()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        QCOMPARE(fromWin1250(bytes), text);
+        QCOMPARE(fromWindows1250(bytes), text);
         QCOMPARE(toWindows1250(text), bytes);
     }
 
@@ -31,10 +31,10 @@ private slots:
         QByteArray all;
         for (int i = 0; i < 256; ++i)
             all.append(char(i));
-        QCOMPARE(toWindows1250(fromWin1250(all)), all);
+        QCOMPARE(toWindows1250(fromWindows1250(all)), all);
     }
 
-    void toWin1250_characterOutsideCodePage_becomesQuestionMark_data()
+    void toWindows1250_characterOutsideCodePage_becomesQuestionMark_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
@@ -45,7 +45,7 @@ private slots:
         // The control character the converter itself puts for a missing character stays what it is.
         QTest::newRow("substitute control") << QStringLiteral("\x1A→") << QByteArray("\x1A?");
     }
-    void toWin1250_characterOutsideCodePage_becomesQuestionMark()
+    void toWindows1250_characterOutsideCodePage_becomesQuestionMark()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
@@ -53,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(Win1250Test)
+QTEST_APPLESS_MAIN(Windows1250Test)
 #include "windows1250_test.moc"

@@ -93,12 +93,12 @@ QRect clampIntoWorkArea(QRect window, QRect workArea)
 }
 
 QStringList composeEntryPage(const QStringList &headerLines, const QStringList &footerLines, const QString &heading,
-                             const QString &definition, const QString &picturesDir)
+                             const QString &definition, const QString &picturesFolder)
 {
     QString body = joinLines(splitLines(definition));
     if (body.contains(QLatin1String("<img"))) {
         const QString source = QStringLiteral("<img src=\"");
-        body.replace(source, source + picturesDir);
+        body.replace(source, source + picturesFolder);
     }
     return splitLines(joinLines(headerLines) + QStringLiteral("<h4> ") + heading + QStringLiteral(" </h4>\n<hr/>\n") +
                       body + joinLines(footerLines));

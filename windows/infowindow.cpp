@@ -42,7 +42,7 @@ void InfoWindow::openAddress(const QString &address)
     QApplication::restoreOverrideCursor();
 }
 
-// Image1MouseDown: the left button drags the borderless window; the platform's own move where it has one.
+// A press on the picture: the left button drags the borderless window; the platform's own move where it has one.
 bool InfoWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != picture)

@@ -51,8 +51,7 @@ public:
         Preview = 3
     };
 
-    // The names below follow the catalogue's own: the tree pane is Panel7 with its header Panel8; Panel2 is the
-    // preview (it shadows the base's name for the tree pane, which this window calls Panel7).
+    // The tree pane and its switch strip are the base's, under the names this module gives them.
     QWidget *groupTreePane = nullptr;
     QWidget *groupTreeToggleStrip = nullptr;
     QToolBar *toolBar = nullptr;

@@ -223,9 +223,9 @@ void PresentationFrame::attachAfterScroll(bool attach)
 void PresentationFrame::updateSlideActions()
 {
     const bool open = slidesQuery->isOpen() && !slidesQuery->isEmpty();
-    const int kolej = open ? slidesQuery->asInteger(QStringLiteral("KOLEJ")) : 0;
-    previousAction->setEnabled(open && kolej > firstSlideOrder);
-    nextAction->setEnabled(open && kolej < lastSlideOrder);
+    const int order = open ? slidesQuery->asInteger(QStringLiteral("KOLEJ")) : 0;
+    previousAction->setEnabled(open && order > firstSlideOrder);
+    nextAction->setEnabled(open && order < lastSlideOrder);
 }
 
 void PresentationFrame::showPreviousSlide()

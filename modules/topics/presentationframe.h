@@ -78,7 +78,7 @@ public:
     bool showsStatus = false;
     // Set by the owners that follow the slides: the presentation window and the search window.
     std::function<void()> slideChanged;
-    std::function<void(int masterId, int kolej)> trackSlide;
+    std::function<void(int masterId, int slideOrder)> trackSlide;
 
     void start();
     void stop();

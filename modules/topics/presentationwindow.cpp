@@ -88,19 +88,19 @@ int shown(int first, int count, int columns)
     return std::clamp(count - first, 0, std::max(0, columns));
 }
 
-Steps stepsFor(bool anySlide, int kolej, int minKolej, int maxKolej)
+Steps stepsFor(bool anySlide, int order, int firstOrder, int lastOrder)
 {
-    return {anySlide && kolej > minKolej, anySlide && kolej < maxKolej};
+    return {anySlide && order > firstOrder, anySlide && order < lastOrder};
 }
 
-std::optional<int> slideOrderAt(int x, int panelWidth, int shown, int currentPosition, int currentKolej)
+std::optional<int> slideOrderAt(int x, int panelWidth, int shown, int currentPosition, int currentOrder)
 {
     if (x < 0 || panelWidth <= 0 || currentPosition < 0)
         return std::nullopt;
     const int column = x / panelWidth;
     if (column >= shown)
         return std::nullopt;
-    return currentKolej + column - currentPosition;
+    return currentOrder + column - currentPosition;
 }
 
 } // namespace strip

@@ -52,11 +52,11 @@ struct Steps
     bool forward = false;
     bool operator==(const Steps &other) const { return back == other.back && forward == other.forward; }
 };
-Steps stepsFor(bool anySlide, int kolej, int minKolej, int maxKolej);
+Steps stepsFor(bool anySlide, int order, int firstOrder, int lastOrder);
 
 // KOLEJ of the slide under x in the grid, counted from the current slide's panel (the KOLEJ values of a
 // presentation run without gaps); none right of the last panel shown.
-std::optional<int> slideOrderAt(int x, int panelWidth, int shown, int currentPosition, int currentKolej);
+std::optional<int> slideOrderAt(int x, int panelWidth, int shown, int currentPosition, int currentOrder);
 
 } // namespace strip
 

@@ -11,7 +11,7 @@ class PresentationFrame;
 bool slideContains(const QString &html, const QString &lowerPhrase);
 
 // A topic module: the tree of groups and presentations beside the group's children or the presentation's slides.
-// TForm_PRAKT and TForm_RADY differ only in their tables, names and one focus detail.
+// The definitions and tips modules differ only in their tables, names and one focus detail.
 class TopicModule : public TreeListModule
 {
     Q_OBJECT

@@ -437,19 +437,19 @@ public:
         }
         m_db = &db;
         checkSchema();
-        for (Tree *tree : {&m_praktyk1, &m_rady1, &m_dokum1, &m_test1})
+        for (Tree *tree : {&m_definitionsTree, &m_tipsTree, &m_documentsTree, &m_quizTree})
             readTree(*tree);
-        readSlides(m_praktyk2);
-        readSlides(m_rady2);
+        readSlides(m_definitionsSlides);
+        readSlides(m_tipsSlides);
         readDocuments();
         readQuestions();
         readGlossary();
         m_db = nullptr;
 
-        for (const Tree *tree : {&m_praktyk1, &m_rady1, &m_dokum1, &m_test1})
+        for (const Tree *tree : {&m_definitionsTree, &m_tipsTree, &m_documentsTree, &m_quizTree})
             checkTree(*tree);
-        checkTopics(m_praktyk1, m_praktyk2);
-        checkTopics(m_rady1, m_rady2);
+        checkTopics(m_definitionsTree, m_definitionsSlides);
+        checkTopics(m_tipsTree, m_tipsSlides);
         checkDocuments();
         checkTests();
         checkGlossary();
@@ -496,12 +496,12 @@ public:
     void showDocumentsPage() override {}
     bool showDocument(int groupId, int documentId, const QString &) override
     {
-        const Node *group = m_dokum1.node(groupId);
-        if (!m_dokum1.usable || !m_dokum2Usable)
+        const Node *group = m_documentsTree.node(groupId);
+        if (!m_documentsTree.usable || !m_documentsUsable)
             return linkProblem(QStringLiteral("DOKUM1 or DOKUM2 cannot be read"));
         if (!group)
             return linkProblem(QStringLiteral("group %1 does not exist in DOKUM1").arg(groupId));
-        if (!m_dokum1.shown.contains(groupId))
+        if (!m_documentsTree.shown.contains(groupId))
             return linkProblem(QStringLiteral("group %1 is never shown in the tree").arg(groupId));
         for (int row : m_documentsByGroup.value(groupId)) {
             if (m_documents[row].id == documentId)
@@ -671,7 +671,7 @@ private:
                      tree.rows.append(node);
                  });
         tree.usable = m_usable.contains(tree.table);
-        const bool topics = &tree == &m_praktyk1 || &tree == &m_rady1;
+        const bool topics = &tree == &m_definitionsTree || &tree == &m_tipsTree;
         // The trees are built from the top level down, row by row under each parent.
         auto reach = [&](QSet<int> &reached, bool skipRelated) {
             QVector<int> pending = tree.children.value(0);
@@ -741,7 +741,7 @@ private:
                          m_documentsByGroup[document.group].append(m_documents.size());
                      m_documents.append(document);
                  });
-        m_dokum2Usable = m_usable.contains(QStringLiteral("DOKUM2"));
+        m_documentsUsable = m_usable.contains(QStringLiteral("DOKUM2"));
     }
 
     void readQuestions()
@@ -800,7 +800,7 @@ private:
         if (!tree.usable)
             return;
         checkDuplicates(tree.table, tree.rows, [](const Node &n) { return n.id; });
-        const bool topics = &tree == &m_praktyk1 || &tree == &m_rady1;
+        const bool topics = &tree == &m_definitionsTree || &tree == &m_tipsTree;
         for (const Node &node : tree.rows) {
             checkParent(tree, node);
             checkNodeType(tree, node, topics);
@@ -809,10 +809,10 @@ private:
             const bool childless = tree.children.value(node.id).isEmpty();
             if (topics && node.type != QLatin1String("P") && childless)
                 warning(tree.table, node.id, "empty-group", QStringLiteral("group holds nothing: its list is empty"));
-            if (&tree == &m_dokum1 && childless && m_documentsByGroup.value(node.id).isEmpty() && m_dokum2Usable)
+            if (&tree == &m_documentsTree && childless && m_documentsByGroup.value(node.id).isEmpty() && m_documentsUsable)
                 warning(tree.table, node.id, "empty-group",
                         QStringLiteral("group holds neither groups nor documents: its list is empty"));
-            if (&tree == &m_test1 && node.type == QLatin1String("G") && childless)
+            if (&tree == &m_quizTree && node.type == QLatin1String("G") && childless)
                 warning(tree.table, node.id, "empty-group", QStringLiteral("group holds no tests: its list is empty"));
         }
     }
@@ -864,7 +864,7 @@ private:
         if (topics) {
             known = QStringLiteral("P (presentation) or G (group)");
             meaning = QStringLiteral("the module shows the row as a group");
-        } else if (&tree == &m_dokum1) {
+        } else if (&tree == &m_documentsTree) {
             known = QStringLiteral("G (group of groups) or D (group of documents)");
             meaning = QStringLiteral("the module lists the row's documents");
         } else {
@@ -872,7 +872,7 @@ private:
             meaning = QStringLiteral("the module takes the row for a test");
         }
         const bool ok = topics               ? node.type == QLatin1String("P") || node.type == QLatin1String("G")
-                        : &tree == &m_dokum1 ? node.type == QLatin1String("G") || node.type == QLatin1String("D")
+                        : &tree == &m_documentsTree ? node.type == QLatin1String("G") || node.type == QLatin1String("D")
                                              : node.type == QLatin1String("G") || node.type == QLatin1String("T");
         if (!ok)
             warning(tree.table, node.id, "unknown-node-type",
@@ -968,15 +968,15 @@ private:
 
     void checkDocuments()
     {
-        if (!m_dokum2Usable)
+        if (!m_documentsUsable)
             return;
         checkDuplicates(QStringLiteral("DOKUM2"), m_documents, [](const Document &d) { return d.id; });
         const QString table = QStringLiteral("DOKUM2");
         const QString folder = QStringLiteral("dokum");
         for (const Document &document : std::as_const(m_documents)) {
-            if (m_dokum1.usable && !document.hasGroup)
+            if (m_documentsTree.usable && !document.hasGroup)
                 error(table, document.id, "missing-owner", QStringLiteral("MASTERID is empty: never shown"));
-            else if (m_dokum1.usable && !m_dokum1.node(document.group))
+            else if (m_documentsTree.usable && !m_documentsTree.node(document.group))
                 error(table, document.id, "missing-owner",
                       QStringLiteral("group %1 does not exist in DOKUM1: the document is never shown")
                           .arg(document.group));
@@ -1001,16 +1001,16 @@ private:
 
     void checkTests()
     {
-        if (m_test1.usable && m_test2Usable) {
-            for (const Node &node : m_test1.rows) {
-                if (node.type == QLatin1String("G") || !m_test1.shown.contains(node.id))
+        if (m_quizTree.usable && m_test2Usable) {
+            for (const Node &node : m_quizTree.rows) {
+                if (node.type == QLatin1String("G") || !m_quizTree.shown.contains(node.id))
                     continue;
                 const int count = m_questionsByTest.value(node.id).size();
                 if (count == 0)
-                    error(m_test1.table, node.id, "no-questions",
+                    error(m_quizTree.table, node.id, "no-questions",
                           QStringLiteral("test has no questions: it cannot be started"));
                 else if (count < kQuestionsDrawn)
-                    warning(m_test1.table, node.id, "few-questions",
+                    warning(m_quizTree.table, node.id, "few-questions",
                             QStringLiteral("test has %1 questions: a run draws %2, so this one is shorter and asks "
                                            "the same questions every time")
                                 .arg(count)
@@ -1022,8 +1022,8 @@ private:
         const QString table = QStringLiteral("TEST2");
         checkDuplicates(table, m_questions, [](const Question &q) { return q.id; });
         for (const Question &question : std::as_const(m_questions)) {
-            if (m_test1.usable) {
-                const Node *test = question.hasTest ? m_test1.node(question.test) : nullptr;
+            if (m_quizTree.usable) {
+                const Node *test = question.hasTest ? m_quizTree.node(question.test) : nullptr;
                 if (!test)
                     error(table, question.id, "missing-owner",
                           question.hasTest
@@ -1224,10 +1224,10 @@ private:
         return false;
     }
 
-    const Tree &treeOf(const QString &prefix) const { return prefix == QLatin1String("RADY") ? m_rady1 : m_praktyk1; }
+    const Tree &treeOf(const QString &prefix) const { return prefix == QLatin1String("RADY") ? m_tipsTree : m_definitionsTree; }
     const SlideTable &slidesOf(const QString &prefix) const
     {
-        return prefix == QLatin1String("RADY") ? m_rady2 : m_praktyk2;
+        return prefix == QLatin1String("RADY") ? m_tipsSlides : m_definitionsSlides;
     }
 
     bool slideOfTopic(const QString &prefix, int topicId, int slideId)
@@ -1266,16 +1266,16 @@ private:
     QSet<QString> m_usable;
     QVector<Finding> m_findings;
 
-    Tree m_praktyk1{QStringLiteral("PRAKTYK1")};
-    Tree m_rady1{QStringLiteral("RADY1")};
-    Tree m_dokum1{QStringLiteral("DOKUM1")};
-    Tree m_test1{QStringLiteral("TEST1")};
-    SlideTable m_praktyk2{QStringLiteral("PRAKTYK2"), QStringLiteral("praktyk")};
-    SlideTable m_rady2{QStringLiteral("RADY2"), QStringLiteral("rady")};
+    Tree m_definitionsTree{QStringLiteral("PRAKTYK1")};
+    Tree m_tipsTree{QStringLiteral("RADY1")};
+    Tree m_documentsTree{QStringLiteral("DOKUM1")};
+    Tree m_quizTree{QStringLiteral("TEST1")};
+    SlideTable m_definitionsSlides{QStringLiteral("PRAKTYK2"), QStringLiteral("praktyk")};
+    SlideTable m_tipsSlides{QStringLiteral("RADY2"), QStringLiteral("rady")};
     QVector<Document> m_documents;
     QHash<int, int> m_documentIndex;
     QHash<int, QVector<int>> m_documentsByGroup;
-    bool m_dokum2Usable = false;
+    bool m_documentsUsable = false;
     QVector<Question> m_questions;
     QHash<int, QVector<int>> m_questionsByTest;
     bool m_test2Usable = false;
