@@ -141,6 +141,9 @@ start() {
     [ -n "$folder" ] || usage
     mkdir -p "$folder"
     folder=$(cd "$folder" && pwd -P)
+    case $folder in
+    *[[:space:]]* | *[\;\'\"]*) die "the folder's path must hold no blanks, quotes or semicolons: $folder" ;;
+    esac
     if running_pid "$folder" >/dev/null; then
         die "a server is already running in $folder"
     fi
@@ -174,13 +177,17 @@ start() {
     export FIREBIRD=$folder FIREBIRD_LOCK=$folder/lock
     write_config "$folder" 0
     # The security database, made with the embedded engine; the password reaches it on standard input only.
-    isql-fb -q >"$folder/setup.log" 2>&1 <<EOF || die "cannot create the security database: $(cat "$folder/setup.log")"
+    local created=0 report
+    isql-fb -q >"$folder/setup.log" 2>&1 <<EOF || created=$?
 set bail on;
 create database '$folder/security3.fdb' user 'SYSDBA';
 create user SYSDBA password '$password' using plugin Srp;
 commit;
 EOF
+    # What isql said, without the password should it quote a statement.
+    report=$(sed "s/$password/(password)/g" "$folder/setup.log")
     rm -f "$folder/setup.log"
+    [ "$created" -eq 0 ] || die "cannot create the security database: $report"
 
     local port pid
     for _ in 1 2 3 4 5; do
