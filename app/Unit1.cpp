@@ -1051,7 +1051,7 @@ void TForm1::BuildHomePage()
     ExtractResourceFile(QStringLiteral("PNG_SG01"), QStringLiteral("SG_TytulProgramu01.png"));
     ExtractResourceFile(QStringLiteral("PNG_SG02"), QStringLiteral("SG_TytulProgramu02.png"));
     ExtractResourceFile(QStringLiteral("PNG_SG03"), QStringLiteral("SG_TytulProgramu03.png"));
-    ExtractResourceFile(QStringLiteral("PNG_SG04"), QStringLiteral("SG_VerlagHalbrick.png"));
+    ExtractResourceFile(QStringLiteral("PNG_SG04"), QStringLiteral("SG_Wydawca.png"));
     WB->loadLocalPage(path);
 }
 

@@ -1,76 +1,41 @@
 #include "win1250.h"
 
-#include <array>
-#include <cstring>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace kolva {
+
 namespace {
 
-// Upper half of windows-1250. The five unassigned bytes (0x81, 0x83, 0x88, 0x90, 0x98) map to the C1 controls of
-// the same value, as Windows does, so that every byte survives a round trip.
-constexpr std::array<char16_t, 128> kUpperHalf = {
-    0x20AC, 0x0081, 0x201A, 0x0083, 0x201E, 0x2026, 0x2020, 0x2021, 0x0088, 0x2030, 0x0160, 0x2039, 0x015A,
-    0x0164, 0x017D, 0x0179, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
-    0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A, 0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6,
-    0x00A7, 0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B, 0x00B0, 0x00B1, 0x02DB, 0x0142,
-    0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C, 0x0154,
-    0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7, 0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD,
-    0x00CE, 0x010E, 0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7, 0x0158, 0x016E, 0x00DA,
-    0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF, 0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
-    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F, 0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4,
-    0x0151, 0x00F6, 0x00F7, 0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9};
-
-struct ReverseTable
-{
-    std::array<unsigned char, 0x3000> bytes{};
-    ReverseTable()
-    {
-        for (int i = 0; i < 128; ++i)
-            bytes[i] = static_cast<unsigned char>(i);
-        for (int i = 0; i < 128; ++i)
-            bytes[kUpperHalf[i]] = static_cast<unsigned char>(0x80 + i);
-    }
-};
+// Qt has no built-in converter for the code page; Debian's Qt reaches ICU's by name. One converter per thread is
+// kept: opening one costs more than converting a short field.
+constexpr auto kCodePage = "windows-1250";
 
 } // namespace
 
 QString fromWin1250(const char *data, qsizetype size)
 {
-    // The lower half is Latin-1, which Qt widens with vector instructions; only bytes of the upper half, found eight
-    // at a time, go through the table.
-    QString result = QString::fromLatin1(data, size);
-    auto *out = reinterpret_cast<char16_t *>(result.data());
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, sizeof word);
-        if ((word & 0x8080808080808080ULL) == 0)
-            continue;
-        for (qsizetype j = i; j < i + 8; ++j) {
-            if (out[j] >= 0x80)
-                out[j] = kUpperHalf[out[j] - 0x80];
-        }
-    }
-    for (; i < size; ++i) {
-        if (out[i] >= 0x80)
-            out[i] = kUpperHalf[out[i] - 0x80];
-    }
-    return result;
+    thread_local QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
+    return decoder.decode(QByteArrayView(data, size));
 }
 
 QByteArray toWin1250(const QString &text)
 {
-    static const ReverseTable reverse;
-    QByteArray result(text.size(), Qt::Uninitialized);
-    char *out = result.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        unsigned char byte = c < reverse.bytes.size() ? reverse.bytes[c] : 0;
-        if (byte == 0 && c != 0)
-            byte = '?';
-        out[i] = static_cast<char>(byte);
+    QStringEncoder encoder(kCodePage, QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
+    // The converter writes a control character for what the code page lacks; the program writes a question mark
+    // there, one for each character. A converter remembers an error until it is made again.
+    bytes.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder single(kCodePage, QStringConverter::Flag::Stateless);
+        const QByteArray one = single.encode(QStringView(text).mid(i, length));
+        bytes.append(single.hasError() ? QByteArray(1, '?') : one);
+        i += length;
     }
-    return result;
+    return bytes;
 }
 
 } // namespace kolva

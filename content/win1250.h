@@ -5,7 +5,8 @@
 
 namespace kolva {
 
-// The content is stored in the windows-1250 code page; Qt 6 has no codec for it, so the program carries its own table.
+// The content is stored in the windows-1250 code page. Every byte survives a round trip (the five unassigned bytes
+// read as the C1 controls of the same value).
 QString fromWin1250(const char *data, qsizetype size);
 inline QString fromWin1250(const QByteArray &bytes)
 {

@@ -60,7 +60,7 @@ private slots:
         const QStringList lines = page.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.mid(0, 5), header.mid(0, 5));
         for (const char *picture : {"url(SG_PlytaCD.png)", "\"SG_TytulProgramu01.png\"", "\"SG_TytulProgramu02.png\"",
-                                    "\"SG_TytulProgramu03.png\"", "\"SG_VerlagHalbrick.png\""})
+                                    "\"SG_TytulProgramu03.png\"", "\"SG_Wydawca.png\""})
             QVERIFY2(page.contains(QLatin1String(picture)), picture);
         QVERIFY(page.contains(QStringLiteral("<p><b>Witamy w programie:</b></p>")));
         QVERIFY(page.contains(QStringLiteral("<p><b>Życzymy miłego użytkowania!</b></p>")));

@@ -34,7 +34,7 @@ using namespace kolva::testing;
 namespace {
 
 const QStringList kHomePageFiles = {"SG_PlytaCD.png",         "SG_TytulProgramu01.png", "SG_TytulProgramu02.png",
-                                    "SG_TytulProgramu03.png", "SG_VerlagHalbrick.png",  "sg.html"};
+                                    "SG_TytulProgramu03.png", "SG_Wydawca.png",  "sg.html"};
 
 } // namespace
 

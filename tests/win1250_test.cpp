@@ -34,9 +34,22 @@ private slots:
         QCOMPARE(toWin1250(fromWin1250(all)), all);
     }
 
+    void toWin1250_characterOutsideCodePage_becomesQuestionMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("arrow and ideograph") << QStringLiteral("a→b 漢") << QByteArray("a?b ?");
+        QTest::newRow("beside Polish letters") << QStringLiteral("żółw→ą") << QByteArray("\xBF\xF3\xB3w?\xB9");
+        // A character outside the basic plane is one character.
+        QTest::newRow("emoji") << QStringLiteral("x\U0001F600y") << QByteArray("x?y");
+        // The control character the converter itself puts for a missing character stays what it is.
+        QTest::newRow("substitute control") << QStringLiteral("\x1A→") << QByteArray("\x1A?");
+    }
     void toWin1250_characterOutsideCodePage_becomesQuestionMark()
     {
-        QCOMPARE(toWin1250(QStringLiteral("a→b 漢")), QByteArray("a?b ?"));
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(toWin1250(text), bytes);
     }
 };
 
