@@ -72,7 +72,6 @@ fetch() {
     local work
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
-    chmod 755 "$work" # apt's download user must be able to write here
     # apt-get checks the package against the signed archive index before it keeps it.
     if ! (cd "$work" && apt-get download -qq "$package=$version" >/dev/null 2>&1); then
         if [ "$(id -u)" -eq 0 ]; then
