@@ -1,8 +1,9 @@
 #include "config.h"
 
+#include "dbfailure.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 
 namespace kolva {
@@ -63,10 +64,7 @@ Config Config::load(const QString &programFolder)
 
 QString Config::resolvedDatabaseLocation(const QString &programFolder) const
 {
-    // host:path, host/port:path or a protocol URL; a single letter before the colon would be a drive, not a host.
-    static const QRegularExpression server(
-        QStringLiteral("^(([^/\\\\:]{2,}(/[^/\\\\:]+)?:.+)|((inet[46]?|xnet|wnet)://.+))$"));
-    if (server.match(databaseLocation).hasMatch())
+    if (!serverOfLocation(databaseLocation).isEmpty())
         return databaseLocation;
     if (QDir::isAbsolutePath(databaseLocation))
         return databaseLocation;

@@ -2,6 +2,7 @@
 
 #include "contentlog.h"
 #include "dberror.h"
+#include "dbfailure.h"
 #include "windows1250.h"
 
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,8 +265,16 @@ void FbDatabase::open(const Params &params)
                         dpb.constData());
     if (failed(status)) {
         m_handles->db = 0;
-        throw DbError(statusText(status));
+        const QString engineText = statusText(status);
+        const DbFailure failure = classifyDbFailure(errorCodes(status), DbStage::Opening);
+        if (failure == DbFailure::Other)
+            throw DbError(engineText);
+        // The user gets what to do; the log keeps the engine's own words (neither holds the password).
+        qCWarning(lcContent) << "database not opened:" << engineText;
+        throw DbError(dbFailureMessage(failure, serverOfLocation(params.location)));
     }
+    m_server = serverOfLocation(params.location);
+    m_connectionLost = false;
     if (g_sharedEngine && QFileInfo(params.location).isFile()) {
         QString error;
         if (!isReadOnlyDatabase(&m_handles->db, &error)) {
@@ -306,6 +316,8 @@ void FbDatabase::ensureTransaction()
 {
     if (!m_handles->db)
         throw DbError(QObject::tr("Baza danych nie jest otwarta."));
+    if (m_connectionLost)
+        throw DbError(dbFailureMessage(DbFailure::ConnectionLost, m_server));
     if (m_handles->tr)
         return;
     static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
@@ -313,13 +325,25 @@ void FbDatabase::ensureTransaction()
     isc_start_transaction(status, &m_handles->tr, 1, &m_handles->db, static_cast<unsigned short>(sizeof tpb), tpb);
     if (failed(status)) {
         m_handles->tr = 0;
-        throw DbError(statusText(status));
+        throw errorFor(status, QString());
     }
 }
 
 unsigned short FbDatabase::dialect() const
 {
     return m_dialect;
+}
+
+DbError FbDatabase::errorFor(const intptr_t *status, const QString &context)
+{
+    if (classifyDbFailure(errorCodes(status), DbStage::InSession) == DbFailure::ConnectionLost) {
+        if (!m_connectionLost)
+            qCWarning(lcContent) << "connection to the database lost:" << statusText(status);
+        m_connectionLost = true;
+        return DbError(dbFailureMessage(DbFailure::ConnectionLost, m_server));
+    }
+    const QString text = statusText(status);
+    return DbError(context.isEmpty() ? text : QStringLiteral("%1: %2").arg(context, text));
 }
 
 // A prepared statement with its buffers; kept while the query text stays the same, so re-opening with other
@@ -386,6 +410,11 @@ void FbQuery::fail(const QString &message) const
     throw DbError(QStringLiteral("%1: %2").arg(name(), message));
 }
 
+void FbQuery::fail(const intptr_t *status) const
+{
+    throw m_database->errorFor(status, name());
+}
+
 void FbQuery::open()
 {
     close();
@@ -405,18 +434,18 @@ void FbQuery::open()
         st->paramNames = paramNames;
         isc_dsql_allocate_statement(status, &h.db, &st->handle);
         if (failed(status))
-            fail(statusText(status));
+            fail(status);
         st->out = allocSqlda(1);
         isc_dsql_prepare(status, &h.tr, &st->handle, 0, text.constData(), dialect, st->out);
         if (failed(status))
-            fail(statusText(status));
+            fail(status);
         if (st->out->sqld > st->out->sqln) {
             const int n = st->out->sqld;
             std::free(st->out);
             st->out = allocSqlda(n);
             isc_dsql_describe(status, &st->handle, dialect, st->out);
             if (failed(status))
-                fail(statusText(status));
+                fail(status);
         }
         const int columns = st->out->sqld;
         st->outBuffers.resize(columns);
@@ -431,7 +460,7 @@ void FbQuery::open()
         st->in = allocSqlda(qMax(1, int(paramNames.size())));
         isc_dsql_describe_bind(status, &st->handle, dialect, st->in);
         if (failed(status))
-            fail(statusText(status));
+            fail(status);
         if (st->in->sqld != paramNames.size())
             fail(tr("niezgodna liczba parametrów"));
         st->inValues.resize(paramNames.size());
@@ -468,7 +497,7 @@ void FbQuery::open()
 
     isc_dsql_execute(status, &h.tr, &st.handle, dialect, st.paramNames.isEmpty() ? nullptr : st.in);
     if (failed(status))
-        fail(statusText(status));
+        fail(status);
 
     QByteArray segment(65535, Qt::Uninitialized);
     QByteArray blobBytes;
@@ -523,7 +552,7 @@ void FbQuery::open()
                 isc_blob_handle blob = 0;
                 isc_open_blob2(status, &h.db, &h.tr, &blob, &blobId, 0, nullptr);
                 if (failed(status))
-                    fail(statusText(status));
+                    fail(status);
                 // Read exactly the blob's length when the engine tells it: asking past the end costs an error
                 // status that the client library raises as a C++ exception inside, for every blob.
                 blobBytes.clear();
@@ -546,10 +575,12 @@ void FbQuery::open()
                     blobBytes.append(segment.constData(), got);
                 }
                 const bool readFailed = status[1] != 0 && status[1] != isc_segstr_eof && status[1] != isc_segment;
-                const QString readError = readFailed ? statusText(status) : QString();
-                isc_close_blob(status, &blob);
+                std::optional<DbError> readError;
                 if (readFailed)
-                    fail(readError);
+                    readError = m_database->errorFor(status, name());
+                isc_close_blob(status, &blob);
+                if (readError)
+                    throw *readError;
                 if (var.sqlsubtype == 1)
                     row[i] = fromWindows1250(blobBytes);
                 else
@@ -567,10 +598,10 @@ void FbQuery::open()
             m_rows.append(std::move(row));
     }
     if (fetchResult != 100) {
-        const QString error = statusText(status);
+        const DbError error = m_database->errorFor(status, name());
         m_rows.clear();
         isc_dsql_free_statement(status, &st.handle, DSQL_close);
-        fail(error);
+        throw error;
     }
     isc_dsql_free_statement(status, &st.handle, DSQL_close);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dberror.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -74,9 +77,16 @@ public:
     void ensureTransaction(); // throws DbError
     unsigned short dialect() const;
 
+    // The error to raise for a failed call on the open connection (status: a Firebird status vector), naming
+    // context. A lost connection is remembered: every later call reports it without reaching the client library.
+    DbError errorFor(const intptr_t *status, const QString &context);
+    bool connectionLost() const { return m_connectionLost; }
+
 private:
     std::unique_ptr<Handles> m_handles;
     unsigned short m_dialect = 3;
+    QString m_server; // of a database on a server; empty for a local file
+    bool m_connectionLost = false;
 };
 
 // A query component: SQL text kept as lines, integer parameters by name, persistent field definitions checked at
@@ -137,6 +147,7 @@ signals:
 private:
     struct Statement;
     [[noreturn]] void fail(const QString &message) const;
+    [[noreturn]] void fail(const intptr_t *status) const;
     void checkFieldDefs(const QVector<FieldType> &types, const QVector<int> &sizes);
     const QVariant &cell(const QString &field) const;
     void scrolled();

@@ -167,7 +167,15 @@ TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString 
             tree->setCurrentItem(previous);
             return;
         }
-        showSelectedNode();
+        // An error stops here and is shown: the tree's own code around this signal cannot be unwound through (its
+        // clean-up would be skipped and its state left half changed).
+        try {
+            showSelectedNode();
+        } catch (const DbError &e) {
+            m_context.seams.messages->showMessage(e.message());
+        } catch (const std::exception &e) {
+            m_context.seams.messages->showMessage(QString::fromUtf8(e.what()));
+        }
     });
     // The tree marks its current node and nothing else: a click on its empty space would leave the node unmarked,
     // and a click refused by canLeaveSelectedNode would mark the clicked node once the current one is back.

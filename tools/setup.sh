@@ -35,17 +35,24 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages: ${missing[*]}" >&2
+        echo "Run this script as root (or install them with apt-get)." >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "Missing packages: ${missing[*]}" >&2
-    echo "Run this script as root (or install them with apt-get)." >&2
-    exit 1
+# The Firebird server for content on a server (tests, benchmarks): Debian's firebird3.0-server installed with apt
+# would start and enable a system service, so its program is only unpacked into a cache folder, from the package apt
+# has checked against the archive's signed index (tools/fbserver.sh).
+if ! bash "$(dirname "$0")/fbserver.sh" fetch; then
+    if [ "$(id -u)" -eq 0 ]; then
+        exit 1
+    fi
+    echo "No Firebird server program: the tests of content on a server will be skipped." >&2
 fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
