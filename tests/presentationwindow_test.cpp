@@ -98,7 +98,7 @@ class PresentationWindowTest : public QObject
         return m_windows.back().get();
     }
 
-    static int kolej(PresentationWindow *window) { return window->frame->slidesQuery->asInteger("KOLEJ"); }
+    static int slideOrder(PresentationWindow *window) { return window->frame->slidesQuery->asInteger("KOLEJ"); }
 
 private slots:
     void initTestCase()
@@ -126,7 +126,7 @@ private slots:
         // A slide the presentation does not have: reported, the first slide shown, no name.
         PresentationWindow *missing = open(1, 999, true, 13);
         QCOMPARE(missing->windowTitle(), QStringLiteral("  [13]"));
-        QCOMPARE(kolej(missing), 1);
+        QCOMPARE(slideOrder(missing), 1);
         QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=999"}));
     }
 
@@ -194,7 +194,7 @@ private slots:
             QVERIFY2(!grid->thumbnail(i).isNull(), qPrintable(QString::number(i)));
             QCOMPARE(isRed(grid->thumbnail(i)), i == redAt);
         }
-        QCOMPARE(grid->currentPosition(), shown ? kolej(window) - 1 - firstRow : -1);
+        QCOMPARE(grid->currentPosition(), shown ? slideOrder(window) - 1 - firstRow : -1);
     }
 
     void stripButtons_areDisabledAtTheirEnd_andMoveTheSlides()
@@ -210,24 +210,24 @@ private slots:
         QCOMPARE(enabled(), QList<bool>({false, false, true, true}));
 
         last->click();
-        QCOMPARE(kolej(window), 12);
+        QCOMPARE(slideOrder(window), 12);
         QCOMPARE(enabled(), QList<bool>({true, true, false, false}));
         QCOMPARE(window->strip->firstRow(), 4);
         QCOMPARE(window->strip->currentPosition(), 7);
         QVERIFY(isRed(window->strip->thumbnail(7)));
 
         previous->click();
-        QCOMPARE(kolej(window), 11);
+        QCOMPARE(slideOrder(window), 11);
         QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
         QCOMPARE(window->strip->firstRow(), 4); // still in view: the strip stays
 
         first->click();
-        QCOMPARE(kolej(window), 1);
+        QCOMPARE(slideOrder(window), 1);
         QCOMPARE(enabled(), QList<bool>({false, false, true, true}));
         QCOMPARE(window->strip->firstRow(), 0);
 
         next->click();
-        QCOMPARE(kolej(window), 2);
+        QCOMPARE(slideOrder(window), 2);
         QCOMPARE(enabled(), QList<bool>({true, true, true, true}));
         QCOMPARE(previous->isEnabled(), window->frame->previousAction->isEnabled());
         QCOMPARE(next->isEnabled(), window->frame->nextAction->isEnabled());
@@ -246,7 +246,7 @@ private slots:
     {
         PresentationWindow *window = open(1, 0, true);
         QTest::mouseClick(window->strip, Qt::LeftButton, {}, QPoint(2 * 94 + 47, 48));
-        QCOMPARE(kolej(window), 3);
+        QCOMPARE(slideOrder(window), 3);
         QCOMPARE(window->frame->slideType, QStringLiteral("PNG"));
         QCOMPARE(window->strip->currentPosition(), 2);
         QVERIFY(window->previousSlideButton->isEnabled());
@@ -415,9 +415,9 @@ private slots:
     void stepsFor_data()
     {
         QTest::addColumn<bool>("any");
-        QTest::addColumn<int>("kolej");
-        QTest::addColumn<int>("minKolej");
-        QTest::addColumn<int>("maxKolej");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("firstOrder");
+        QTest::addColumn<int>("lastOrder");
         QTest::addColumn<bool>("back");
         QTest::addColumn<bool>("forward");
         QTest::newRow("first") << true << 1 << 1 << 12 << false << true;
@@ -430,12 +430,12 @@ private slots:
     void stepsFor()
     {
         QFETCH(bool, any);
-        QFETCH(int, kolej);
-        QFETCH(int, minKolej);
-        QFETCH(int, maxKolej);
+        QFETCH(int, order);
+        QFETCH(int, firstOrder);
+        QFETCH(int, lastOrder);
         QFETCH(bool, back);
         QFETCH(bool, forward);
-        QCOMPARE(strip::stepsFor(any, kolej, minKolej, maxKolej), (strip::Steps{back, forward}));
+        QCOMPARE(strip::stepsFor(any, order, firstOrder, lastOrder), (strip::Steps{back, forward}));
     }
 
     void slideOrderAt_data()
@@ -445,7 +445,7 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("currentPosition");
         QTest::addColumn<int>("currentOrder");
-        QTest::addColumn<int>("kolej"); // 0 for none
+        QTest::addColumn<int>("order"); // 0 for none
         QTest::newRow("current panel") << 400 << 92 << 8 << 4 << 9 << 9;
         QTest::newRow("first panel") << 0 << 92 << 8 << 4 << 9 << 5;
         QTest::newRow("last pixel of the last panel") << 735 << 92 << 8 << 4 << 9 << 12;
@@ -460,8 +460,8 @@ private slots:
         QFETCH(int, shown);
         QFETCH(int, currentPosition);
         QFETCH(int, currentOrder);
-        QFETCH(int, kolej);
-        QCOMPARE(strip::slideOrderAt(x, panelWidth, shown, currentPosition, currentOrder).value_or(0), kolej);
+        QFETCH(int, order);
+        QCOMPARE(strip::slideOrderAt(x, panelWidth, shown, currentPosition, currentOrder).value_or(0), order);
     }
 };
 

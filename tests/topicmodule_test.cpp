@@ -29,7 +29,7 @@ namespace {
 
 QMap<QString, QString> content()
 {
-    QString praktyk = nodeRecord(1, 0, "G", 2, "Stanowisko") + nodeRecord(2, 1, "G", 1, "Krzesło") +
+    QString definitions = nodeRecord(1, 0, "G", 2, "Stanowisko") + nodeRecord(2, 1, "G", 1, "Krzesło") +
                       nodeRecord(3, 2, "P", 1, "Oparcie") + nodeRecord(4, 1, "P", 2, "Monitor") +
                       nodeRecord(5, 0, "G", 1, "Pusta grupa") +
                       nodeRecord(6, 0, "G", 3, "Przykłady/Zagadnienia pokrewne") + nodeRecord(7, 6, "P", 1, "Ukryta") +
@@ -37,7 +37,7 @@ QMap<QString, QString> content()
                       nodeRecord(10, 77, "P", 1, "Sierota") + slideRecord(30, 3, 1, "<p>Slajd 30</p>") +
                       slideRecord(31, 3, 2, "<p>Slajd 31</p>") + slideRecord(40, 4, 1, "<p>Slajd 40</p>") +
                       slideRecord(70, 7, 1, "<p>Slajd 70</p>");
-    return {{"praktyk.rec", praktyk}};
+    return {{"praktyk.rec", definitions}};
 }
 
 QStringList topLevel(QTreeWidget *tree)

@@ -508,16 +508,16 @@ void PresentationWindow::pointerOverStrip(QPoint pos)
 {
     const FbQuery *slides = frame->slidesQuery;
     const int position = strip->currentPosition();
-    const std::optional<int> kolej = strip::slideOrderAt(pos.x(), strip->panelWidth(), strip->shown(), position,
+    const std::optional<int> order = strip::slideOrderAt(pos.x(), strip->panelWidth(), strip->shown(), position,
                                                     position < 0 ? 0 : slides->asInteger(QStringLiteral("KOLEJ")));
-    if (!kolej) {
+    if (!order) {
         strip->setCursor(Qt::ArrowCursor);
         QToolTip::hideText();
         strip->setToolTip(QString());
         return;
     }
-    if (slideNamesQuery->isOpen() && !slideNamesQuery->isEmpty() && slideNamesQuery->asInteger(QStringLiteral("KOLEJ")) != *kolej)
-        slideNamesQuery->locate(QStringLiteral("KOLEJ"), *kolej);
+    if (slideNamesQuery->isOpen() && !slideNamesQuery->isEmpty() && slideNamesQuery->asInteger(QStringLiteral("KOLEJ")) != *order)
+        slideNamesQuery->locate(QStringLiteral("KOLEJ"), *order);
     const QString name = slideNamesQuery->isOpen() ? slideNamesQuery->asString(QStringLiteral("NAZWA")) : QString();
     strip->setToolTip(name);
     QToolTip::showText(strip->mapToGlobal(pos), name, strip);
