@@ -9,6 +9,8 @@
 #include "pagebrowser.h"
 #include "program.h"
 #include "shutdownsignals.h"
+#include "commandline.h"
+#include "translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,10 +18,22 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QWebEngineProfile>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // --help and --version need no display: answered before the application object exists.
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const QString text = kolva::helpOrVersionText(rawArguments); !text.isEmpty()) {
+        std::fputs(text.toUtf8().constData(), stdout);
+        return 0;
+    }
+
     // The web engine reports its set-up at every start; the environment can still ask for it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     kolva::registerContentScheme();
@@ -27,24 +41,30 @@ int main(int argc, char *argv[])
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     kolva::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOLVA"));
-    QApplication::setDesktopFileName(QStringLiteral("kolva"));
-
-    QCommandLineParser parser;
-    QCommandLineOption folderOption(QStringLiteral("program-folder"),
-                                    QStringLiteral("Folder with dane/ and kolva.conf (default: the program's folder)."),
-                                    QStringLiteral("folder"));
-    parser.addOption(folderOption);
-    parser.addHelpOption();
-    parser.process(app);
+    QApplication::setApplicationVersion(QStringLiteral(KOLVA_VERSION));
+    // The desktop entry's name: window managers match the running program to its entry and icon by it.
+    QApplication::setDesktopFileName(QStringLiteral(KOLVA_APP_ID));
+    kolva::installQtTranslation(QLocale());
+    // Qt has taken its own options (-platform, -style, ...) out of the arguments by now.
+    const kolva::CommandLine commandLine = kolva::parseCommandLine(QCoreApplication::arguments());
+    if (!commandLine.error.isEmpty()) {
+        std::fputs(commandLine.error.toUtf8().append('\n').constData(), stderr);
+        return 2;
+    }
 
     kolva::AppContext context;
-    QString folder =
-        parser.isSet(folderOption) ? parser.value(folderOption) : qEnvironmentVariable("KOLVA_PROGRAM_FOLDER");
+    QString folder = !commandLine.programFolder.isEmpty() ? commandLine.programFolder
+                                                           : qEnvironmentVariable("KOLVA_PROGRAM_FOLDER");
     if (folder.isEmpty())
-        folder = QCoreApplication::applicationDirPath();
-    context.programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+        folder = kolva::defaultProgramFolder(QCoreApplication::applicationDirPath());
+    const QString configFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+    context.programFolder =
+        commandLine.contentFolder.isEmpty() ? configFolder : QDir(commandLine.contentFolder).absolutePath() + QLatin1Char('/');
+    context.installFolder = configFolder;
+    context.settingsFile =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/kolva.ini");
     context.privateFolder = kolva::privateFolder();
-    context.config = kolva::Config::load(context.programFolder);
+    context.config = kolva::Config::load(configFolder);
     // Other users of the machine may read the same content at the same time: the embedded engine gets a folder of
     // this user's own, before the client library is first used.
     if (!context.privateFolder.isEmpty() &&

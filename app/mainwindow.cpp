@@ -189,7 +189,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::openManual()
 {
-    const QString path = m_programFolder + QStringLiteral("kolva.chm");
+    const QString folder = m_context.installFolder.isEmpty() ? m_programFolder : m_context.installFolder;
+    const QString path = folder + QStringLiteral("manual/index.html");
     if (!QFileInfo(path).isFile()) {
         m_context.seams.messages->showMessage(tr("Brak pliku pomocy: '") + path + QLatin1Char('\''));
         return;

@@ -22,6 +22,8 @@
 #include "wronganswerswindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QScreen>
 #include <QTimer>
@@ -209,7 +211,8 @@ QVector<TreeListModule *> ProgramLifecycle::modulesInStartOrder() const
 
 QString ProgramLifecycle::settingsPath() const
 {
-    return m_window.m_programFolder + QStringLiteral("kolva.ini");
+    const QString file = m_window.m_context.settingsFile;
+    return file.isEmpty() ? m_window.m_programFolder + QStringLiteral("kolva.ini") : file;
 }
 
 void ProgramLifecycle::loadSettings()
@@ -223,7 +226,13 @@ void ProgramLifecycle::loadSettings()
     environment.mainWindow = m_window.geometry();
     environment.mainWindowMinimum = m_window.minimumSize();
     environment.documentsFolder = m_window.m_documentsFolder;
-    m_window.m_settings = loadWindowSettings(settingsPath(), environment, m_window.m_windows);
+    // Settings beside the program are lost in an installed program, whose folder no user can write: they now live
+    // in the user's configuration folder, and a kolva.ini beside the program gives the starting values once.
+    m_settingsSource = settingsPath();
+    const QString beside = m_window.m_programFolder + QStringLiteral("kolva.ini");
+    if (!QFileInfo::exists(m_settingsSource) && QFileInfo::exists(beside))
+        m_settingsSource = beside;
+    m_window.m_settings = loadWindowSettings(m_settingsSource, environment, m_window.m_windows);
     m_window.setGeometry(m_window.m_settings.mainWindow);
 }
 
@@ -232,7 +241,10 @@ void ProgramLifecycle::saveSettings()
     Settings settings = m_window.m_settings;
     settings.windowState = windowStateCode(m_window.windowState());
     settings.mainWindow = m_window.geometry();
-    saveWindowSettings(settingsPath(), settings, m_window.m_windows);
+    const QString path = settingsPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        qCWarning(lcApp) << "cannot make the settings folder" << QFileInfo(path).absolutePath();
+    saveWindowSettings(m_settingsSource.isEmpty() ? path : m_settingsSource, path, settings, m_window.m_windows);
 }
 
 } // namespace kolva

@@ -41,6 +41,8 @@ private:
     void openDatabase();
     void loadSettings();
     void saveSettings();
+    // Where the settings are written; loadSettings() notes where they were read from (an older kolva.ini beside the
+    // program, the first time), so that the first save keeps what that file holds.
     QString settingsPath() const;
     // The four module windows in the order they start and stop: definitions, tips, documents, tests.
     QVector<TreeListModule *> modulesInStartOrder() const;
@@ -50,6 +52,7 @@ private:
     bool m_closed = false;
     bool m_startupDone = false;
     bool m_overrideCursor = false;
+    QString m_settingsSource;
 };
 
 } // namespace kolva

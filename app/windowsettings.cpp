@@ -26,12 +26,12 @@ Settings loadWindowSettings(const QString &path, const SettingsEnvironment &envi
     return settings;
 }
 
-void saveWindowSettings(const QString &path, Settings settings, ProgramWindows *windows)
+void saveWindowSettings(const QString &source, const QString &path, Settings settings, ProgramWindows *windows)
 {
     IniFile ini;
     // The file is read again so that everything else it holds is kept; one that cannot be read is left alone.
-    if (!ini.load(path)) {
-        qCWarning(lcApp) << "cannot read the settings file, not written" << path;
+    if (!ini.load(source)) {
+        qCWarning(lcApp) << "cannot read the settings file, not written" << source;
         return;
     }
     if (windows && windows->documents)

@@ -18,7 +18,7 @@ QStringList readList(QSettings &ini, const QString &key, const QStringList &fall
 
 } // namespace
 
-Config Config::load(const QString &programFolder)
+Config Config::load(const QString &programFolder, const QString &machineFile)
 {
     Config config;
     config.aboutLinks = {QStringLiteral("https://arvelle.example.pl"), QStringLiteral("https://velmor.example.pl"),
@@ -36,19 +36,22 @@ Config Config::load(const QString &programFolder)
         QSettings(QSettings::IniFormat, QSettings::SystemScope, QStringLiteral("Velmor"), QStringLiteral("KOLVA10"))
             .fileName();
 
-    const QString path = programFolder + QStringLiteral("kolva.conf");
-    if (QFileInfo::exists(path)) {
+    for (const QString &path : {programFolder + QStringLiteral("kolva.conf"), machineFile}) {
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            continue;
         QSettings ini(path, QSettings::IniFormat);
         config.databaseLocation = ini.value(QStringLiteral("Database/Location"), config.databaseLocation).toString();
-        config.databasePassword = ini.value(QStringLiteral("Database/Password")).toString();
+        config.databasePassword = ini.value(QStringLiteral("Database/Password"), config.databasePassword).toString();
         config.aboutLinks = readList(ini, QStringLiteral("About/Links"), config.aboutLinks);
         config.publisherTexts = readList(ini, QStringLiteral("Publisher/Texts"), config.publisherTexts);
         config.publisherLinks = readList(ini, QStringLiteral("Publisher/Links"), config.publisherLinks);
         config.publisherEmail = ini.value(QStringLiteral("Publisher/Email"), config.publisherEmail).toString();
         config.codecInstaller = ini.value(QStringLiteral("Film/CodecInstaller"), config.codecInstaller).toString();
-        config.passwordStore = ini.value(QStringLiteral("Password/Store"), config.passwordStore).toString();
-        if (QDir::isRelativePath(config.passwordStore))
-            config.passwordStore = programFolder + config.passwordStore;
+        if (ini.contains(QStringLiteral("Password/Store"))) {
+            config.passwordStore = ini.value(QStringLiteral("Password/Store")).toString();
+            if (QDir::isRelativePath(config.passwordStore))
+                config.passwordStore = QFileInfo(path).absolutePath() + QLatin1Char('/') + config.passwordStore;
+        }
     }
 
     if (qEnvironmentVariableIsSet("KOLVA_DB_LOCATION"))

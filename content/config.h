@@ -18,7 +18,9 @@ struct Config
     QStringList publisherTexts; // company name, line of business, three register lines
     QStringList publisherLinks; // four web addresses
     QString publisherEmail;
-    QString codecInstaller = QStringLiteral("wmv9VCMsetup.exe"); // a file name beside the program
+    // A file name beside the program, offered when a film cannot be decoded; empty: a message names the film's format
+    // and the system packages that bring decoders.
+    QString codecInstaller;
 
     // The machine-wide file that keeps the access password's digest: "Password/Store" in kolva.conf, by default the
     // system-wide configuration folder. Deliberately not taken from the environment, where any user could point it
@@ -29,7 +31,10 @@ struct Config
     // tests and benchmarks shorten it.
     int startupPauseMs = 2000;
 
-    static Config load(const QString &programFolder);
+    // The built-in values, then programFolder's kolva.conf (the packaged one), then the machine's own file (by default
+    // /etc/kolva/kolva.conf: the values it holds win), then the environment. A relative password store is taken
+    // from the folder of the file that names it.
+    static Config load(const QString &programFolder, const QString &machineFile = QStringLiteral("/etc/kolva/kolva.conf"));
 
     // The location as the client library takes it: a server address is kept, a relative path is made absolute.
     QString resolvedDatabaseLocation(const QString &programFolder) const;

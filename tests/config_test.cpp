@@ -25,7 +25,7 @@ private slots:
         QCOMPARE(config.databaseLocation, QStringLiteral("dane/KOLVA.FDB"));
         QVERIFY(config.databasePassword.isEmpty());
         QCOMPARE(config.startupPauseMs, 2000);
-        QCOMPARE(config.codecInstaller, QStringLiteral("wmv9VCMsetup.exe"));
+        QVERIFY(config.codecInstaller.isEmpty());
         QCOMPARE(config.aboutLinks.size(), 3);
         QCOMPARE(config.publisherLinks.size(), 4);
         QCOMPARE(config.publisherTexts.size(), 5);
@@ -55,6 +55,31 @@ private slots:
         file.close();
         const QString folder = dir.path() + QLatin1Char('/');
         QCOMPARE(Config::load(folder).passwordStore, path.replace(QLatin1Char('@'), folder));
+    }
+
+    // The packaged kolva.conf is read-only; a site changes its values in /etc/kolva/kolva.conf.
+    void load_machineFile_overridesThePackagedValuesItHolds()
+    {
+        QTemporaryDir program;
+        QTemporaryDir etc;
+        QFile packaged(program.filePath(QStringLiteral("kolva.conf")));
+        QVERIFY(packaged.open(QIODevice::WriteOnly));
+        packaged.write("[Database]\nLocation=dane/KOLVA.FDB\nPassword=z-pakietu\n[Publisher]\nEmail=pakiet@example.pl\n");
+        packaged.close();
+        QFile machine(etc.filePath(QStringLiteral("kolva.conf")));
+        QVERIFY(machine.open(QIODevice::WriteOnly));
+        machine.write("[Database]\nLocation=serwer:/srv/kolva.fdb\n[Password]\nStore=hasla/KOLVA10.ini\n");
+        machine.close();
+
+        const Config config = Config::load(program.path() + QLatin1Char('/'), machine.fileName());
+        QCOMPARE(config.databaseLocation, QStringLiteral("serwer:/srv/kolva.fdb"));
+        QCOMPARE(config.databasePassword, QStringLiteral("z-pakietu"));
+        QCOMPARE(config.publisherEmail, QStringLiteral("pakiet@example.pl"));
+        QCOMPARE(config.passwordStore, etc.filePath(QStringLiteral("hasla/KOLVA10.ini")));
+
+        // No machine file: the packaged values.
+        QCOMPARE(Config::load(program.path() + QLatin1Char('/'), etc.filePath(QStringLiteral("brak.conf"))).databaseLocation,
+                 QStringLiteral("dane/KOLVA.FDB"));
     }
 
     void load_fileAndEnvironment_environmentWins()

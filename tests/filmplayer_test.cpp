@@ -299,6 +299,10 @@ private slots:
             << QList<bool>{true, false} << installer << true << true << 2 << QStringList{installer} << "";
         QTest::newRow("Yes twice, then No") << QList<bool>{true, true, false} << installer << true << true << 3
                                             << QStringList{installer, installer} << "";
+        QTest::newRow("none configured: the format and the packages, no question")
+            << QList<bool>{} << "" << false << true << 0 << QStringList()
+            << "Nie można odtworzyć filmu: w systemie brak dekodera formatu AVI.\nFilmy odtwarza biblioteka FFmpeg; "
+               "dekodery dostarczają systemowe pakiety kodeków multimedialnych (w Debianie: libavcodec59).";
         QTest::newRow("configured with a path: still beside the program")
             << QList<bool>{true, false} << "../inne/instaluj.sh" << true << true << 2 << QStringList{"instaluj.sh"}
             << "";
@@ -345,6 +349,7 @@ private slots:
         QVERIFY(installer.open(QIODevice::WriteOnly));
         installer.close();
         Player p(programFolder);
+        p.env.context.config.codecInstaller = "wmv9VCMsetup.exe";
         MendingInstaller mending(broken, film("krotki.avi"));
         p.env.context.seams.process = &mending;
 

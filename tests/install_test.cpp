@@ -55,6 +55,7 @@ private slots:
     void installedFile_exists();
     void binFolder_holdsOnlyTheProgram();
     void installedTree_isReadOnlyForOthers();
+    void installedProgram_startsFromAnyFolder_onItsInstalledContent();
     void demoContentAndManual_matchTheRunFolder_data();
     void demoContentAndManual_matchTheRunFolder();
     void icon_isRenderedAtItsSize_data();
@@ -113,6 +114,43 @@ void InstallTest::binFolder_holdsOnlyTheProgram()
     QCOMPARE(QDir(installed(QStringLiteral("bin"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("kolva")});
     QVERIFY(QFileInfo(installed(QStringLiteral("bin/kolva"))).isExecutable());
+}
+
+// Started from an unrelated folder, the installed program finds share/kolva, opens the demo content and shows its
+// home page; its settings go to the user's configuration folder, nothing into the installation.
+void InstallTest::installedProgram_startsFromAnyFolder_onItsInstalledContent()
+{
+    const QMap<QString, qint64> before = filesUnder(m_prefix.path());
+    QTemporaryDir home;
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("KOLVA_STARTUP_PAUSE_MS"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kolva.startup.info=true"));
+    environment.remove(QStringLiteral("KOLVA_PROGRAM_FOLDER"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.start(installed(QStringLiteral("bin/kolva")), {});
+    QVERIFY(program.waitForStarted());
+    QByteArray log;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            log += program.readAllStandardError();
+            return log.contains("home page loaded true") || program.state() == QProcess::NotRunning;
+        },
+        60000);
+    program.terminate();
+    if (!program.waitForFinished(20000))
+        program.kill();
+    QVERIFY2(shown && log.contains("home page loaded true"), log.constData());
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(home.filePath(QStringLiteral("config/KOLVA/kolva.ini"))));
+    QCOMPARE(filesUnder(m_prefix.path()), before);
 }
 
 void InstallTest::installedTree_isReadOnlyForOthers()

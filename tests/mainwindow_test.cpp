@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -98,12 +99,14 @@ class MainWindowTest : public QObject
     std::unique_ptr<QTemporaryDir> m_private;
     std::unique_ptr<Run> m_run;
 
-    QString iniPath() const { return m_content->programFolder() + "kolva.ini"; }
+    QString iniPath() const { return m_private->path() + "/config/kolva.ini"; }
+    QString besideProgram() const { return m_content->programFolder() + "kolva.ini"; }
     QString storePath() const { return m_private->path() + "/machine/KOLVA10.ini"; }
 
-    void writeIni(const QByteArray &text)
+    void writeIni(const QByteArray &text, const QString &path = {})
     {
-        QFile file(iniPath());
+        QDir().mkpath(m_private->path() + "/config");
+        QFile file(path.isEmpty() ? iniPath() : path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
     }
@@ -143,7 +146,8 @@ private slots:
     {
         m_private = std::make_unique<QTemporaryDir>();
         QFile::remove(iniPath());
-        QFile::remove(m_content->programFolder() + "kolva.chm");
+        QFile::remove(besideProgram());
+        QDir(m_content->programFolder() + "manual").removeRecursively();
     }
 
     void cleanup()
@@ -152,6 +156,53 @@ private slots:
             closeProgram();
         m_run.reset();
         QFile::remove(iniPath());
+        QFile::remove(besideProgram());
+    }
+
+    // An installed program's folder is shared and not writable: settings live in the user's configuration folder,
+    // and a kolva.ini beside the program gives the starting values the first time only.
+    void settings_besideTheProgram_readOnce_thenTheUsersOwnFile()
+    {
+        writeIni("; stare ustawienia\n[Okno]\nStan=0\nOdLewej=40\nOdGory=30\nSzer=820\nWys=560\n[Cudze]\nx=1\n",
+                 besideProgram());
+        const QByteArray beside = [this] {
+            QFile file(besideProgram());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        MainWindow *f = start();
+        QVERIFY(f);
+        QCOMPARE(f->geometry(), QRect(40, 30, 820, 560));
+        f->setGeometry(50, 60, 830, 570);
+        closeProgram();
+
+        // Written to the user's file, with what the old one held; the old one is left as it was.
+        const IniFile saved = savedIni();
+        QCOMPARE(saved.readInteger("Okno", "OdLewej", 0), 50);
+        QCOMPARE(saved.readString("Cudze", "x", {}), "1");
+        QVERIFY(saved.lines().contains("; stare ustawienia"));
+        QFile file(besideProgram());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), beside);
+
+        // From now on the user's own file counts.
+        f = start();
+        QVERIFY(f);
+        QCOMPARE(f->geometry(), QRect(50, 60, 830, 570));
+    }
+
+    void close_settingsFolderCannotBeMade_onlyTheLogSaysSo()
+    {
+        // The configuration folder's place is taken by a file.
+        QFile blocker(m_private->path() + "/config");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        MainWindow *f = start();
+        QVERIFY(f);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot make the settings folder"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot write the settings file"));
+        closeProgram();
+        QVERIFY(m_run == nullptr);
+        QVERIFY(QFileInfo(m_private->path() + "/config").isFile());
     }
 
     void firstRun_withoutSettings_defaultsEverywhere_andCloseWritesThemAll()
@@ -293,6 +344,7 @@ private slots:
     void close_settingsCannotBeWritten_closesAllTheSame()
     {
         // A settings file that leads into a folder that is not there: no user, not even root, can write it.
+        QVERIFY(QDir().mkpath(m_private->path() + "/config"));
         QVERIFY(QFile::link(m_private->path() + "/brak/kolva.ini", iniPath()));
         MainWindow *f = start();
         QVERIFY(f);
@@ -321,10 +373,11 @@ private slots:
         QFETCH(bool, file);
         QFETCH(bool, opens);
         QFETCH(QString, message);
-        const QString path = m_content->programFolder() + "kolva.chm";
+        const QString path = m_content->programFolder() + "manual/index.html";
         if (file) {
-            QFile chm(path);
-            QVERIFY(chm.open(QIODevice::WriteOnly));
+            QVERIFY(QDir().mkpath(m_content->programFolder() + "manual"));
+            QFile page(path);
+            QVERIFY(page.open(QIODevice::WriteOnly));
         }
         MainWindow *f = start();
         QVERIFY(f);
@@ -337,14 +390,14 @@ private slots:
                  message.isEmpty() ? QStringList() : QStringList({message + path + "'"}));
     }
 
-    void help_aFolderNamedLikeTheHelpFile_isNoHelpFile()
+    void help_aFolderNamedLikeTheManualPage_isNoManual()
     {
-        const QString path = m_content->programFolder() + "kolva.chm";
-        QVERIFY(QDir().mkdir(path));
+        const QString path = m_content->programFolder() + "manual/index.html";
+        QVERIFY(QDir().mkpath(path));
         MainWindow *f = start();
         QVERIFY(f);
         f->manualAction->trigger();
-        QDir().rmdir(path);
+        QDir(m_content->programFolder() + "manual").removeRecursively();
         QVERIFY(m_run->fakes.shell.opened.isEmpty());
         QCOMPARE(m_run->fakes.messages.messages, QStringList({"Brak pliku pomocy: '" + path + "'"}));
     }
@@ -354,7 +407,7 @@ private slots:
         MainWindow *f = start();
         QVERIFY(f);
         QStringList &messages = m_run->fakes.messages.messages;
-        const QString noHelp = "Brak pliku pomocy: '" + m_content->programFolder() + "kolva.chm'";
+        const QString noHelp = "Brak pliku pomocy: '" + m_content->programFolder() + "manual/index.html'";
 
         f->runLinkCommand("OR4_PR_2_0");
         QCOMPARE(f->presentationWindows().size(), 1);

@@ -71,6 +71,7 @@ private slots:
         const QString folder = m_content->programFolder();
         QFile::remove(folder + QStringLiteral("kolva.ini"));
         QTemporaryDir runtime;
+        const QString settings = runtime.filePath(QStringLiteral("config/KOLVA/kolva.ini"));
         QProcess program;
         QVERIFY(start(program, folder, runtime));
 
@@ -78,11 +79,12 @@ private slots:
         const QString homePage = runtime.filePath("kolva/sg.html");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(homePage) || program.state() == QProcess::NotRunning, 60000);
         QVERIFY(program.state() == QProcess::Running);
-        QVERIFY(!QFile::exists(folder + QStringLiteral("kolva.ini")));
+        QVERIFY(!QFile::exists(settings));
 
         ::kill(program.processId(), number);
         QVERIFY2(ended(program), "the program is still running");
-        QVERIFY(QFile::exists(folder + QStringLiteral("kolva.ini")));
+        QVERIFY(QFile::exists(settings));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("kolva.ini")));
         QVERIFY(!QDir(runtime.filePath("kolva")).exists());
         QVERIFY(!QFile::exists(runtime.filePath("semafor_kolva.lock")));
     }
@@ -116,6 +118,8 @@ private:
         conf.close();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        // The user's settings go to a configuration folder of the test's own, never the real one.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), runtime.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("KOLVA_STARTUP_PAUSE_MS"), QStringLiteral("0"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);

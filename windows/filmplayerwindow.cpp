@@ -274,8 +274,13 @@ bool FilmPlayerWindow::openAndPlay()
     if (closedMeanwhile || error == QMediaPlayer::NoError)
         return false;
     // The backend's word for a stream it has no decoder for.
-    if (error == QMediaPlayer::FormatError)
+    if (error == QMediaPlayer::FormatError) {
+        if (m_context.config.codecInstaller.isEmpty()) {
+            m_context.seams.messages->showMessage(noDecoderMessage(filmPath));
+            return false;
+        }
         return offerCodecInstall() && openAndPlay();
+    }
     m_context.seams.messages->showMessage(tr("Błąd ") + QString::number(int(error)) + QLatin1Char('\n') + text);
     return false;
 }
@@ -412,6 +417,15 @@ void FilmPlayerWindow::updatePlayerActions()
     playAction->setEnabled(!running && filmLength != 0);
     pauseAction->setEnabled(running);
     stopAction->setEnabled(running);
+}
+
+QString FilmPlayerWindow::noDecoderMessage(const QString &filmPath)
+{
+    const QString format = QFileInfo(filmPath).suffix().toUpper();
+    return tr("Nie można odtworzyć filmu: w systemie brak dekodera formatu %1.\n"
+              "Filmy odtwarza biblioteka FFmpeg; dekodery dostarczają systemowe pakiety kodeków multimedialnych "
+              "(w Debianie: libavcodec59).")
+        .arg(format.isEmpty() ? tr("tego pliku") : format);
 }
 
 bool FilmPlayerWindow::offerCodecInstall()

@@ -61,6 +61,7 @@ public:
     void fitWindowToFilm();
     void updatePlayerActions();
     bool offerCodecInstall();
+    QString noDecoderMessage(const QString &filmPath);
 
     // The open film's frame size; empty for a file without a picture.
     QSize frameSize() const;

@@ -25,6 +25,7 @@ struct Run
     {
         context.programFolder = programFolder;
         context.privateFolder = privateFolder;
+        context.settingsFile = privateFolder + QStringLiteral("/config/kolva.ini");
         context.config = Config::load(programFolder);
         context.config.startupPauseMs = 0;
         // Never the machine's own password store.

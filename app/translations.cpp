@@ -1,0 +1,23 @@
+#include "translations.h"
+
+#include "applog.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace kolva {
+
+bool installQtTranslation(const QLocale &locale)
+{
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        if (locale.language() != QLocale::English && locale.language() != QLocale::C)
+            qCInfo(lcApp) << "no Qt translation for" << locale.name();
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator.release());
+}
+
+} // namespace kolva
