@@ -2,6 +2,7 @@
 
 #include "previewgeometry.h"
 
+#include <QLocale>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -250,7 +251,7 @@ void DocumentPreview::zoomChanged()
     placeImage(preview::zoom(image->geometry(), size, anchor, viewport()));
     if (!renderTimer->isActive())
         renderTimer->start();
-    zoomLabel->setText(QString::number(percent) + QLatin1Char('%'));
+    zoomLabel->setText(QLocale().toString(percent) + QLocale().percent());
     zoomInButton->setEnabled(percent < preview::kMaxZoom);
     zoomOutButton->setEnabled(percent > preview::kMinZoom);
     updateScrollBars();

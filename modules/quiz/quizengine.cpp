@@ -1,5 +1,6 @@
 #include "quizengine.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <utility>
 
@@ -190,7 +191,7 @@ int greenBarWidth(int innerWidth, int score)
 
 QString scoreText(int score)
 {
-    return QString::number(score) + QLatin1Char('%');
+    return QLocale().toString(score) + QLocale().percent();
 }
 
 QuizRun::QuizRun(QVector<Question> questions)

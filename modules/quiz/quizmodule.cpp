@@ -5,6 +5,7 @@
 #include "fbdatabase.h"
 #include "shell.h"
 
+#include <QLocale>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -509,8 +510,8 @@ void QuizModule::endTest()
 void QuizModule::showSummary()
 {
     pages->setCurrentWidget(summaryPage);
-    summaryQuestionCount->setText(QString::number(m_run.questionCount()));
-    summaryErrorCount->setText(QString::number(m_run.errorCount()));
+    summaryQuestionCount->setText(QLocale().toString(m_run.questionCount()));
+    summaryErrorCount->setText(QLocale().toString(m_run.errorCount()));
     summaryScore->setText(scoreText(m_run.score()));
     showWrongAnswersButton->setEnabled(m_run.canShowWrongAnswers());
     layoutScoreBar();
