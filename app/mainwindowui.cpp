@@ -92,15 +92,21 @@ void MainWindowUi::createControls(QMainWindow *window, QObject *resizeWatcher)
     openWindowsBox->setGeometry(8, 22, 193, 21);
     openWindowsBox->setMaxVisibleItems(32);
     openWindowsBox->setFocusPolicy(Qt::NoFocus);
+    openWindowsBox->setAccessibleName(tr("Otwarte okna"));
     minimizeWindowsButton =
         flatButton(QStringLiteral("minimizeWindowsButton"), QStringLiteral(":/art/btn_minimalizuj.png"), banner);
     minimizeWindowsButton->move(205, 6);
     closeWindowsButton = flatButton(QStringLiteral("closeWindowsButton"), QStringLiteral(":/art/btn_zamknij.png"), banner);
     closeWindowsButton->move(249, 6);
+    // The picture buttons carry no caption: their hints name them.
+    minimizeWindowsButton->setAccessibleName(tr("Minimalizuj wszystkie okna"));
+    closeWindowsButton->setAccessibleName(tr("Zamknij wszystkie okna"));
     searchButton = flatButton(QStringLiteral("searchButton"), QStringLiteral(":/art/btn_szukaj.png"), banner);
     searchButton->setToolTip(tr("Szukaj w module"));
+    searchButton->setAccessibleName(tr("Szukaj w module"));
     homePageButton = flatButton(QStringLiteral("homePageButton"), QStringLiteral(":/art/btn_strona.png"), banner);
     homePageButton->setToolTip(tr("Strona główna"));
+    homePageButton->setAccessibleName(tr("Strona główna"));
     layout->addWidget(banner);
     layout->addSpacing(4); // the line under the banner
 

@@ -110,11 +110,13 @@ TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString 
     treeToggle->setIconSize(QSize(8, 7));
     treeToggle->setIcon(QIcon(QStringLiteral(":/art/tree_off.png")));
     treeToggle->setFocusPolicy(Qt::NoFocus);
+    treeToggle->setAccessibleName(tr("Pokaż lub ukryj drzewo"));
     buttonRow->addWidget(treeToggle);
     // At the top also while the tree is hidden and the strip is all that is left of the pane.
     treeLayout->addWidget(treeToggleStrip, 0, Qt::AlignTop);
     tree = new QTreeWidget(treePane);
     tree->setObjectName(QStringLiteral("tree"));
+    tree->setAccessibleName(tr("Spis treści modułu"));
     tree->setHeaderHidden(true);
     tree->setIndentation(19);
     tree->setIconSize(QSize(16, 16));
@@ -130,6 +132,7 @@ TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString 
     rightLayout->setContentsMargins(0, 0, 0, 0);
     groupList = new QTableView(listPane);
     groupList->setObjectName(QStringLiteral("groupList"));
+    groupList->setAccessibleName(tr("Zawartość wybranej grupy"));
     m_listModel = new QStandardItemModel(0, 2, this);
     groupList->setModel(m_listModel);
     groupList->horizontalHeader()->hide();

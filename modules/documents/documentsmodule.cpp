@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -182,6 +183,9 @@ DocumentsModule::DocumentsModule(AppContext &context, Shell *shell, QWidget *par
             button->setFocusPolicy(Qt::NoFocus);
         }
     }
+    // The tool bar's own button for the actions that do not fit.
+    if (auto *more = toolBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(tr("Więcej przycisków"));
 
     documentList = new QTableView(listPane);
     documentList->setObjectName(QStringLiteral("documentList"));

@@ -53,6 +53,7 @@ ModuleSearchWindow::ModuleSearchWindow(AppContext &context, QWidget *parent)
     textLabel->setObjectName(QStringLiteral("textLabel"));
     textLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     textEdit = new QLineEdit(this);
+    textEdit->setAccessibleName(tr("Tekst"));
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->setFixedWidth(273);
     searchButton = new QPushButton(tr("Szukaj"), this);

@@ -137,6 +137,7 @@ QToolButton *stripButton(QWidget *panel, const QString &name, const QString &hin
     auto *button = new QToolButton(panel);
     button->setObjectName(name);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);
     button->setIcon(twoStateIcon(art));
     button->setIconSize(QSize(24, 32));
     button->setFixedSize(26, 48);
@@ -373,6 +374,7 @@ PresentationWindow::PresentationWindow(AppContext &context, Shell *shell, QWidge
     lastSlideButton =
         stripButton(forwardButtons, QStringLiteral("lastSlideButton"), tr("Ostatni"), QStringLiteral("klisza_ostatni"));
     strip = new ThumbnailStrip(stripRow);
+    strip->setAccessibleName(tr("Miniatury slajdów"));
     strip->setObjectName(QStringLiteral("strip"));
     strip->installEventFilter(this);
     gridLayout->addWidget(backButtons);
