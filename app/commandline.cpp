@@ -15,8 +15,8 @@ struct OptionText
     const char *description;
 };
 
-// The options with their Polish descriptions; --help and --version are added as plain options, so that nothing of
-// Qt's own English help text is used.
+// The options with their Polish descriptions; --help and --version are plain options here (helpOrVersionText()
+// answers them before Qt starts), so that nothing of Qt's own English help text is used.
 const OptionText kOptions[] = {
     {"program-folder", "folder", "Folder z plikiem kolva.conf (domyślnie: folder programu albo share/kolva instalacji)."},
     {"content", "folder", "Folder z treścią programu (podfolder dane/), np. folder udostępniony w sieci."},
@@ -53,8 +53,6 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     line.programFolder = parser.value(QStringLiteral("program-folder"));
     line.contentFolder = parser.value(QStringLiteral("content"));
-    line.help = parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("h"));
-    line.version = parser.isSet(QStringLiteral("version")) || parser.isSet(QStringLiteral("v"));
     return line;
 }
 

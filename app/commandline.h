@@ -10,8 +10,6 @@ struct CommandLine
 {
     QString programFolder; // --program-folder: the folder with kolva.conf (and, unless --content says otherwise, dane/)
     QString contentFolder; // --content: the folder with dane/, e.g. a shared network folder
-    bool help = false;
-    bool version = false;
     QString error; // a Polish message for an unknown option or a missing value; empty when the line is fine
 };
 

@@ -663,6 +663,18 @@ private slots:
         QCOMPARE(preview()->image->x(), (preview()->viewportArea->width() - 300) / 2);
     }
 
+    // The preview's frame is drawn by its style sheet, which names the frame by its object name.
+    void preview_framedByAGreyLine()
+    {
+        select("Formularze", "Plakat");
+        m_module->exampleAction->trigger();
+        QWidget *frame = preview()->viewportFrame;
+        QTRY_VERIFY(frame->isVisible());
+        const QImage shot = frame->grab().toImage();
+        QCOMPARE(shot.pixelColor(0, shot.height() / 2), QColor(0x7A, 0x7A, 0x7A));
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() - 1), QColor(0x7A, 0x7A, 0x7A));
+    }
+
     void handleModuleInput_wheelScrollsOrZooms_onlyOverThePreview()
     {
         select("Formularze", "Plakat");

@@ -91,7 +91,8 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     viewportFrame->setObjectName(QStringLiteral("viewportFrame"));
     viewportFrame->setFrameShape(QFrame::Box);
     viewportFrame->setLineWidth(1);
-    viewportFrame->setStyleSheet(QStringLiteral("#Panel4 { border: 1px solid #7A7A7A; }"));
+    // Only the frame itself, not the frames inside it.
+    viewportFrame->setStyleSheet(QStringLiteral("#%1 { border: 1px solid #7A7A7A; }").arg(viewportFrame->objectName()));
     auto *grid = new QGridLayout(viewportFrame);
     grid->setContentsMargins(1, 1, 1, 1);
     grid->setSpacing(0);

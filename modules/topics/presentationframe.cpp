@@ -168,6 +168,7 @@ void PresentationFrame::stop()
         m_picture = QImage();
         pictureView->setPicture(nullptr);
     } catch (...) {
+        // The wording users and their support know from every version; only the text is old, not the code.
         m_context.seams.messages->showMessage(QStringLiteral("blad przy TFrame_Prezent::Stop()"));
     }
 }
