@@ -20,6 +20,7 @@
 #include "publisherwindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -93,6 +94,8 @@ void MainWindow::connectActions()
         });
     }
     connect(showHomePageAction, &QAction::triggered, this, &MainWindow::showHomePage);
+    connect(nextModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(1); });
+    connect(previousModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(-1); });
     connect(homePageButton, &QToolButton::clicked, this, &MainWindow::showHomePage);
     connect(searchAction, &QAction::triggered, this, &MainWindow::showSearchWindow);
     connect(searchButton, &QToolButton::clicked, this, &MainWindow::showSearchWindow);
@@ -232,6 +235,9 @@ void MainWindow::moduleTabChanged()
     updateWindowActions();
     showStatus(statusInfo->text());
     QWidget *page = moduleTabs->currentWidget();
+    // Turning the tabs with the arrow keys keeps the keyboard on the tabs.
+    if (moduleTabs->tabBar()->hasFocus())
+        return;
     if (page == homeTab) {
         if (isActiveWindow())
             homePageBrowser->setFocus(Qt::OtherFocusReason);
@@ -295,6 +301,22 @@ void MainWindow::showSearchWindow()
     search->placeUnderButton(searchButton, bannerPicture);
     search->raise();
     search->activateWindow();
+}
+
+void MainWindow::showNeighbourModule(int step)
+{
+    // Round the four modules, skipping one that cannot be shown; from the home page to the first or the last.
+    const QList<QAction *> modules = moduleActionsInOrder();
+    int at = modules.indexOf(moduleActions->checkedAction());
+    if (at < 0)
+        at = step > 0 ? -1 : 0;
+    for (int tried = 0; tried < modules.size(); ++tried) {
+        at = (at + step + modules.size()) % modules.size();
+        if (modules[at]->isEnabled()) {
+            modules[at]->trigger();
+            return;
+        }
+    }
 }
 
 void MainWindow::showHomePage()

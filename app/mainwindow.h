@@ -62,6 +62,8 @@ public:
     // After the page on screen changed: the search window, the actions, the status bar and the focus follow it.
     void moduleTabChanged();
     void showHomePage();
+    // The next (step 1) or previous (step -1) module.
+    void showNeighbourModule(int step);
     void showSearchWindow();
     // Key-down and unconsumed wheel events of the main window go to the module on screen.
     void routeInput(const QString &eventName, int value, Qt::KeyboardModifiers shift);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -157,27 +158,40 @@ void MainWindowUi::createControls(QMainWindow *window, QObject *resizeWatcher)
 
 void MainWindowUi::createActions(QMainWindow *window)
 {
+    // Captions carry their Alt+letter mnemonic; hints show the caption without it.
     auto make = [window](QAction *&action, const char *name, const QString &caption, const QString &hint) {
         action = new QAction(caption, window);
         action->setObjectName(QString::fromLatin1(name));
-        action->setToolTip(hint.isEmpty() ? caption : hint);
+        action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
         action->setStatusTip(hint);
     };
-    make(showDefinitionsAction, "showDefinitionsAction", tr("Definicje i przykłady"), {});
-    make(showTipsAction, "showTipsAction", tr("Wskazówki i porady"), {});
-    make(showDocumentsAction, "showDocumentsAction", tr("Dokumenty"), {});
-    make(showQuizAction, "showQuizAction", tr("Testy sprawdzające"), {});
-    make(searchAction, "searchAction", tr("Szukaj"), tr("Szukaj w module"));
-    make(showHomePageAction, "showHomePageAction", tr("Strona główna"), tr("Strona główna"));
-    make(setPasswordAction, "setPasswordAction", tr("Hasło"), {});
-    make(removePasswordAction, "removePasswordAction", tr("Usuń hasło"), {});
-    make(changePasswordAction, "changePasswordAction", tr("Zmień hasło"), {});
-    make(aboutAction, "aboutAction", tr("O programie"), {});
-    make(publisherAction, "publisherAction", tr("Wydawca"), {});
-    make(manualAction, "manualAction", tr("Instrukcja"), {});
-    make(exitAction, "exitAction", tr("Wyjście"), {});
+    make(showDefinitionsAction, "showDefinitionsAction", tr("&Definicje i przykłady"), {});
+    make(showTipsAction, "showTipsAction", tr("&Wskazówki i porady"), {});
+    make(showDocumentsAction, "showDocumentsAction", tr("Do&kumenty"), {});
+    make(showQuizAction, "showQuizAction", tr("&Testy sprawdzające"), {});
+    make(searchAction, "searchAction", tr("&Szukaj"), tr("Szukaj w module"));
+    make(showHomePageAction, "showHomePageAction", tr("Strona &główna"), tr("Strona główna"));
+    make(setPasswordAction, "setPasswordAction", tr("&Hasło"), {});
+    make(removePasswordAction, "removePasswordAction", tr("&Usuń hasło"), {});
+    make(changePasswordAction, "changePasswordAction", tr("Z&mień hasło"), {});
+    make(aboutAction, "aboutAction", tr("&O programie"), {});
+    make(publisherAction, "publisherAction", tr("&Wydawca"), {});
+    make(manualAction, "manualAction", tr("&Instrukcja"), {});
+    make(exitAction, "exitAction", tr("W&yjście"), {});
     make(minimizeWindowsAction, "minimizeWindowsAction", QString(), tr("Minimalizuj wszystkie okna"));
     make(closeWindowsAction, "closeWindowsAction", QString(), tr("Zamknij wszystkie okna"));
+    make(nextModuleAction, "nextModuleAction", tr("Następny moduł"), {});
+    make(previousModuleAction, "previousModuleAction", tr("Poprzedni moduł"), {});
+    nextModuleAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+    previousModuleAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                        QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+    const QList<QAction *> modulesInOrder = moduleActionsInOrder();
+    for (int i = 0; i < modulesInOrder.size(); ++i) {
+        const QKeySequence key(Qt::CTRL | (Qt::Key_1 + i));
+        modulesInOrder[i]->setShortcut(key);
+        moduleTabs->tabBar()->setTabData(i, key.toString(QKeySequence::NativeText));
+    }
     manualAction->setShortcut(QKeySequence(Qt::Key_F1));
     minimizeWindowsAction->setShortcuts({QKeySequence(Qt::Key_Space)});
     // Also from the presentation and glossary windows; Qt still holds them back while a modal window is open.
@@ -185,7 +199,7 @@ void MainWindowUi::createActions(QMainWindow *window)
     minimizeWindowsAction->setShortcutContext(Qt::ApplicationShortcut);
     minimizeWindowsAction->setIcon(QIcon(QStringLiteral(":/art/btn_minimalizuj.png")));
     closeWindowsAction->setIcon(QIcon(QStringLiteral(":/art/btn_zamknij.png")));
-    for (QAction *action : {manualAction, minimizeWindowsAction})
+    for (QAction *action : {manualAction, minimizeWindowsAction, nextModuleAction, previousModuleAction})
         window->addAction(action);
 
     moduleActions = new QActionGroup(window);
@@ -203,15 +217,15 @@ void MainWindowUi::createMenu(QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
-    QMenu *modules = bar->addMenu(tr("Moduły"));
+    QMenu *modules = bar->addMenu(tr("&Moduły"));
     modules->addActions({showDefinitionsAction, showTipsAction, showDocumentsAction, showQuizAction});
     modules->addSeparator();
     modules->addActions({searchAction, showHomePageAction});
     modules->addSeparator();
     modules->addAction(exitAction);
-    QMenu *windows = bar->addMenu(tr("Okna"));
-    QAction *minimise = windows->addAction(tr("Minimalizuj"));
-    QAction *closeAll = windows->addAction(tr("Zamknij"));
+    QMenu *windows = bar->addMenu(tr("&Okna"));
+    QAction *minimise = windows->addAction(tr("&Minimalizuj"));
+    QAction *closeAll = windows->addAction(tr("&Zamknij"));
     // The items carry their own captions but follow their actions.
     for (auto [item, action] : {std::pair{minimise, minimizeWindowsAction}, std::pair{closeAll, closeWindowsAction}}) {
         item->setIcon(action->icon());
@@ -221,9 +235,9 @@ void MainWindowUi::createMenu(QMainWindow *window)
         QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
         QObject::connect(action, &QAction::enabledChanged, item, &QAction::setEnabled);
     }
-    QMenu *options = bar->addMenu(tr("Opcje"));
+    QMenu *options = bar->addMenu(tr("O&pcje"));
     options->addActions({setPasswordAction, removePasswordAction, changePasswordAction});
-    QMenu *help = bar->addMenu(tr("Pomoc"));
+    QMenu *help = bar->addMenu(tr("Pomo&c"));
     help->addActions({aboutAction, publisherAction, manualAction});
 }
 
@@ -245,8 +259,13 @@ void MainWindowUi::enableActions(bool on)
     for (QAction *action : {showDefinitionsAction, showTipsAction, showDocumentsAction, showQuizAction, searchAction,
                             showHomePageAction, setPasswordAction, removePasswordAction, changePasswordAction,
                             aboutAction, publisherAction, manualAction, exitAction, minimizeWindowsAction,
-                            closeWindowsAction})
+                            closeWindowsAction, nextModuleAction, previousModuleAction})
         action->setEnabled(on);
+}
+
+QList<QAction *> MainWindowUi::moduleActionsInOrder() const
+{
+    return {showDefinitionsAction, showTipsAction, showDocumentsAction, showQuizAction};
 }
 
 } // namespace kolva

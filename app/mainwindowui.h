@@ -58,6 +58,9 @@ struct MainWindowUi
     QAction *exitAction = nullptr;
     QAction *minimizeWindowsAction = nullptr;
     QAction *closeWindowsAction = nullptr;
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous module, round the four.
+    QAction *nextModuleAction = nullptr;
+    QAction *previousModuleAction = nullptr;
     // The module actions, one of them checked: the one of the page on screen.
     QActionGroup *moduleActions = nullptr;
 
@@ -69,6 +72,8 @@ struct MainWindowUi
     void layoutHomePageBrowser();
     // All actions on or off: off while the program starts.
     void enableActions(bool on);
+    // The four modules' actions in the order of their tabs.
+    QList<QAction *> moduleActionsInOrder() const;
 
 private:
     void createControls(QMainWindow *window, QObject *resizeWatcher);

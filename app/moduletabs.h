@@ -1,16 +1,44 @@
 #pragma once
 
 #include <QIcon>
+#include <QTabBar>
 #include <QWidget>
 
-class QHBoxLayout;
 class QStackedWidget;
-class QToolButton;
 
 namespace kolva {
 
-// Pages with their tabs drawn as a row of buttons. A page whose button is hidden can still be the current page; then
-// no button is down.
+// The module tabs: Qt's tab bar, each tab drawn as a raised button with a picture and a caption that wraps. A tab
+// can be hidden while its page is the current one; then no tab is selected, and the keyboard starts from the first
+// shown tab. Screen readers see a tab list whose tabs say which one is selected and switch the page when pressed.
+class ModuleTabBar : public QTabBar
+{
+    Q_OBJECT
+public:
+    explicit ModuleTabBar(QWidget *parent = nullptr);
+
+    // The tab the keyboard acts on: the current one, or the first shown one while the current tab is hidden.
+    int focusTab() const;
+    int hoveredTab() const { return m_hovered; }
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    int shownTab(int from, int step) const;
+    void announceSelection(int index);
+
+    int m_hovered = -1;
+    int m_selected = -1;
+};
+
+// Pages switched by the module tabs.
 class ModuleTabs : public QWidget
 {
     Q_OBJECT
@@ -22,7 +50,7 @@ public:
     QWidget *widget(int index) const;
     int indexOf(QWidget *page) const;
     QString tabText(int index) const;
-    QToolButton *tabButton(int index) const;
+    ModuleTabBar *tabBar() const { return m_bar; }
     void setTabVisible(int index, bool visible);
     bool isTabVisible(int index) const;
 
@@ -35,12 +63,8 @@ signals:
     void currentChanged(int index);
 
 private:
-    void updateButtons();
-
-    QWidget *m_bar = nullptr;
-    QHBoxLayout *m_barLayout = nullptr;
+    ModuleTabBar *m_bar = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QVector<QToolButton *> m_buttons;
 };
 
 } // namespace kolva

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +133,84 @@ private slots:
         if (window != m_run->form())
             window->close();
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
+    }
+
+    void moduleTabs_areATabListPressedThroughTheAccessibilityInterface()
+    {
+        MainWindow *window = m_run->form();
+        window->showHomePageAction->trigger();
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(window->moduleTabs->tabBar());
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::PageTabList);
+        QCOMPARE(list->childCount(), window->moduleTabs->count());
+        QWidget *const pages[] = {window->definitionsTab, window->tipsTab, window->documentsTab, window->quizTab};
+        const QList<QAction *> actions = window->moduleActionsInOrder();
+        // On the home page no tab is selected, and the home page's own tab is not shown.
+        for (int i = 0; i < list->childCount(); ++i)
+            QVERIFY2(!list->child(i)->state().selected, qPrintable(list->child(i)->text(QAccessible::Name)));
+        QVERIFY(list->child(window->moduleTabs->indexOf(window->homeTab))->state().invisible);
+        for (int i = 0; i < 4; ++i) {
+            QAccessibleInterface *tab = list->child(i);
+            QCOMPARE(tab->role(), QAccessible::PageTab);
+            QCOMPARE(tab->text(QAccessible::Name), window->moduleTabs->tabText(i));
+            QVERIFY(!tab->state().invisible);
+            QAccessibleActionInterface *press = tab->actionInterface();
+            QVERIFY(press);
+            QCOMPARE(press->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+                     QStringList{QStringLiteral("Ctrl+%1").arg(i + 1)});
+            press->doAction(QAccessibleActionInterface::pressAction());
+            QCOMPARE(window->moduleTabs->currentWidget(), pages[i]);
+            QVERIFY(actions[i]->isChecked());
+            QCOMPARE(window->statusModule->text(), window->moduleTabs->tabText(i));
+            for (int j = 0; j < list->childCount(); ++j)
+                QCOMPARE(list->child(j)->state().selected, j == i);
+        }
+    }
+
+    void moduleTabs_switchWithTheKeyboard_data()
+    {
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<bool>("onTheTabs"); // keys pressed on the focused tab bar, else on the window
+        QTest::addColumn<QString>("page");
+        using K = QList<QKeyCombination>;
+        const auto ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+Tab from home") << K{ctrl | Qt::Key_Tab} << false << "definitionsTab";
+        QTest::newRow("Ctrl+Tab twice") << K{ctrl | Qt::Key_Tab, ctrl | Qt::Key_Tab} << false << "tipsTab";
+        QTest::newRow("Ctrl+Shift+Tab from home")
+            << K{(ctrl | Qt::ShiftModifier) | Qt::Key_Backtab} << false << "quizTab";
+        QTest::newRow("Ctrl+Tab round the end")
+            << K{ctrl | Qt::Key_4, ctrl | Qt::Key_Tab} << false << "definitionsTab";
+        QTest::newRow("Ctrl+PgUp") << K{ctrl | Qt::Key_2, ctrl | Qt::Key_PageUp} << false << "definitionsTab";
+        for (int i = 1; i <= 4; ++i) {
+            const char *pages[] = {"definitionsTab", "tipsTab", "documentsTab", "quizTab"};
+            QTest::addRow("Ctrl+%d", i) << K{ctrl | Qt::Key(Qt::Key_0 + i)} << false << pages[i - 1];
+        }
+        QTest::newRow("Enter on the framed tab") << K{Qt::Key_Return} << true << "definitionsTab";
+        QTest::newRow("Right from home") << K{Qt::Key_Right} << true << "tipsTab";
+        QTest::newRow("End, Left") << K{Qt::Key_End, Qt::Key_Left} << true << "documentsTab";
+        QTest::newRow("Left at the first stays") << K{Qt::Key_Space, Qt::Key_Left} << true << "definitionsTab";
+        QTest::newRow("End, Right at the last stays") << K{Qt::Key_End, Qt::Key_Right} << true << "quizTab";
+    }
+    void moduleTabs_switchWithTheKeyboard()
+    {
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(bool, onTheTabs);
+        QFETCH(QString, page);
+        MainWindow *window = m_run->form();
+        window->showHomePageAction->trigger();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget *target = window;
+        if (onTheTabs) {
+            target = window->moduleTabs->tabBar();
+            target->setFocus(Qt::TabFocusReason);
+            QVERIFY(target->hasFocus());
+        }
+        for (QKeyCombination key : keys)
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+        QCOMPARE(window->moduleTabs->currentWidget()->objectName(), page);
+        // The arrows keep the keyboard on the tabs; the other keys move it into the module.
+        QCOMPARE(window->moduleTabs->tabBar()->hasFocus(), onTheTabs);
     }
 };
 

@@ -279,11 +279,12 @@ private slots:
         QCOMPARE(f->moduleTabs->currentWidget(), f->homeTab);
         QVERIFY(f->showHomePageAction->isChecked());
         QVERIFY(f->searchButton->isHidden());
-        // A tab button picks its page like the menu does.
-        QTest::mouseClick(f->moduleTabs->tabButton(2), Qt::LeftButton);
+        // A tab picks its page like the menu does.
+        ModuleTabBar *bar = f->moduleTabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
         QCOMPARE(f->moduleTabs->currentWidget(), f->documentsTab);
         QVERIFY(f->showDocumentsAction->isChecked());
-        QVERIFY(f->moduleTabs->tabButton(2)->isChecked());
+        QCOMPARE(bar->currentIndex(), 2);
         run.fakes.messages.answers = {true};
         f->close();
     }
