@@ -36,6 +36,10 @@ int main(int argc, char *argv[])
 
     // The web engine reports its set-up at every start; the environment can still ask for it.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    // The web engine keeps its pages' text from the accessibility bus on Linux unless asked; slides, the glossary and
+    // the home page are what a screen reader must read. It builds that tree only while a reader is listening.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+        qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     kolva::registerContentScheme();
     kolva::selectMediaBackend();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
