@@ -94,6 +94,10 @@ void MainWindow::connectActions()
         });
     }
     connect(showHomePageAction, &QAction::triggered, this, &MainWindow::showHomePage);
+    connect(highContrastAction, &QAction::toggled, this, [this](bool on) {
+        m_settings.highContrast = on;
+        setHighContrastPages(on);
+    });
     connect(nextModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(1); });
     connect(previousModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(-1); });
     connect(homePageButton, &QToolButton::clicked, this, &MainWindow::showHomePage);

@@ -180,6 +180,9 @@ void MainWindowUi::createActions(QMainWindow *window)
     make(exitAction, "exitAction", tr("W&yjście"), {});
     make(minimizeWindowsAction, "minimizeWindowsAction", QString(), tr("Minimalizuj wszystkie okna"));
     make(closeWindowsAction, "closeWindowsAction", QString(), tr("Zamknij wszystkie okna"));
+    make(highContrastAction, "highContrastAction", tr("Wysoki &kontrast"),
+         tr("Slajdy, słownik i strona główna w kolorach o wysokim kontraście"));
+    highContrastAction->setCheckable(true);
     make(nextModuleAction, "nextModuleAction", tr("Następny moduł"), {});
     make(previousModuleAction, "previousModuleAction", tr("Poprzedni moduł"), {});
     nextModuleAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
@@ -237,6 +240,8 @@ void MainWindowUi::createMenu(QMainWindow *window)
     }
     QMenu *options = bar->addMenu(tr("O&pcje"));
     options->addActions({setPasswordAction, removePasswordAction, changePasswordAction});
+    options->addSeparator();
+    options->addAction(highContrastAction);
     QMenu *help = bar->addMenu(tr("Pomo&c"));
     help->addActions({aboutAction, publisherAction, manualAction});
 }

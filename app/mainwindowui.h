@@ -61,6 +61,7 @@ struct MainWindowUi
     // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous module, round the four.
     QAction *nextModuleAction = nullptr;
     QAction *previousModuleAction = nullptr;
+    QAction *highContrastAction = nullptr;
     // The module actions, one of them checked: the one of the page on screen.
     QActionGroup *moduleActions = nullptr;
 

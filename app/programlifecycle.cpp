@@ -234,6 +234,9 @@ void ProgramLifecycle::loadSettings()
         m_settingsSource = beside;
     m_window.m_settings = loadWindowSettings(m_settingsSource, environment, m_window.m_windows);
     m_window.setGeometry(m_window.m_settings.mainWindow);
+    // Before the home page loads, so that it comes up in the colours chosen.
+    m_window.highContrastAction->setChecked(m_window.m_settings.highContrast);
+    setHighContrastPages(m_window.m_settings.highContrast);
 }
 
 void ProgramLifecycle::saveSettings()

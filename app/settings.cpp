@@ -77,6 +77,7 @@ Settings readSettings(const IniFile &ini, const SettingsEnvironment &environment
     settings.sounds = ini.readBool(QStringLiteral("Testy"), QStringLiteral("Dzwieki"), true);
     settings.glossary = readBounds(ini, kGlossarySection, defaultGlossaryBounds(environment.workArea));
     settings.showSaveAsHint = ini.readBool(QStringLiteral("Info"), QStringLiteral("info1"), true);
+    settings.highContrast = ini.readBool(QStringLiteral("Ekran"), QStringLiteral("WysokiKontrast"), false);
     return settings;
 }
 
@@ -89,6 +90,7 @@ void writeSettings(IniFile &ini, const Settings &settings)
     ini.writeBool(QStringLiteral("Testy"), QStringLiteral("Dzwieki"), settings.sounds);
     writeBounds(ini, kGlossarySection, settings.glossary);
     ini.writeBool(QStringLiteral("Info"), QStringLiteral("info1"), settings.showSaveAsHint);
+    ini.writeBool(QStringLiteral("Ekran"), QStringLiteral("WysokiKontrast"), settings.highContrast);
 }
 
 int windowStateCode(Qt::WindowStates states)

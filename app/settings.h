@@ -20,6 +20,7 @@ struct Settings
     bool sounds = true; // the tests module plays its sounds
     QRect glossary;
     bool showSaveAsHint = true;
+    bool highContrast = false; // slides, the glossary and the home page in high-contrast colours
 };
 
 // What reading needs to know of the desktop and of the main window as it stands.

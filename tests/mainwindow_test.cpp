@@ -258,6 +258,9 @@ private slots:
         forms.quiz->soundsBox->setChecked(false);
         forms.glossary->setGeometry(70, 80, 350, 250);
         f->setShowSaveAsHint(false);
+        QVERIFY(!f->highContrastAction->isChecked());
+        f->highContrastAction->trigger();
+        QVERIFY(highContrastPages());
         if (state == 1)
             f->showMinimized();
         else if (state == 2)
@@ -273,6 +276,8 @@ private slots:
                  normal);
         QCOMPARE(ini.lines().constFirst(), "; ręcznie dopisane");
         QCOMPARE(ini.readString("Obce", "klucz", {}), "zostaje");
+        QCOMPARE(ini.readString("Ekran", "WysokiKontrast", {}), "1");
+        setHighContrastPages(false); // as a new process would start
 
         f = start();
         QVERIFY(f);
@@ -284,6 +289,10 @@ private slots:
         QVERIFY(!again.quiz->soundsBox->isChecked());
         QCOMPARE(again.glossary->geometry(), QRect(70, 80, 350, 250));
         QVERIFY(!f->showSaveAsHint());
+        QVERIFY(f->highContrastAction->isChecked());
+        QVERIFY(highContrastPages());
+        f->highContrastAction->trigger();
+        QVERIFY(!highContrastPages());
     }
 
     // Window managers take the state a window is mapped with; a state asked for later is ignored by some of them.

@@ -246,6 +246,43 @@ private slots:
         QCOMPARE(computed(browser, selector, property), value);
     }
 
+    void highContrast_darkensShownAndLaterPages_andIsUndone()
+    {
+        const QStringList lines = page({"<p>Tekst <span>kot</span> <a href=\"SL_2\">dalej</a></p>",
+                                        "<img src=\"" + m_data.path() + "/obraz.png\">"});
+        PageBrowser shown;
+        shown.show();
+        QVERIFY(load(shown, lines));
+        const QString plainText = computed(shown, "p", "color");
+        const QString plainHighlight = computed(shown, "span", "backgroundColor");
+        const QString black = QStringLiteral("rgb(0, 0, 0)");
+        const QString white = QStringLiteral("rgb(255, 255, 255)");
+        const QString yellow = QStringLiteral("rgb(255, 235, 59)");
+        QVERIFY(plainText != white);
+
+        setHighContrastPages(true);
+        QVERIFY(highContrastPages());
+        QTRY_COMPARE(computed(shown, "body", "backgroundColor"), black);
+        QCOMPARE(computed(shown, "p", "color"), white);
+        QCOMPARE(computed(shown, "a", "color"), yellow);
+        QCOMPARE(computed(shown, "span", "backgroundColor"), yellow);
+        QCOMPARE(evaluate(shown.page(), "document.images[0].naturalWidth").toInt(), 40);
+        QCOMPARE(computed(shown, "img", "backgroundColor"), white);
+        PageBrowser later;
+        later.show();
+        QVERIFY(load(later, lines));
+        QCOMPARE(computed(later, "body", "backgroundColor"), black);
+        QCOMPARE(computed(later, "p", "color"), white);
+
+        setHighContrastPages(false);
+        QTRY_COMPARE(computed(shown, "p", "color"), plainText);
+        QCOMPARE(computed(shown, "span", "backgroundColor"), plainHighlight);
+        PageBrowser after;
+        after.show();
+        QVERIFY(load(after, lines));
+        QCOMPARE(computed(after, "p", "color"), plainText);
+    }
+
     void loadLocalPage_homePage_styleSheetApplies_data()
     {
         QTest::addColumn<QString>("selector");

@@ -232,13 +232,15 @@ private slots:
         QCOMPARE(s.sounds, true);
         QCOMPARE(s.glossary, QRect(1320, 640, 600, 400));
         QCOMPARE(s.showSaveAsHint, true);
+        QCOMPARE(s.highContrast, false);
     }
 
     void read_everyKey()
     {
         const Settings s = readSettings(iniOf("[Okno]\nStan=1\nOdLewej=40\nOdGory=30\nSzer=1000\nWys=600\n"
                                               "[Dokumenty]\nDokumDir=/srv/pisma/\n[Testy]\nDzwieki=0\n"
-                                              "[Slownik]\nOdLewej=5\nOdGory=6\nSzer=300\nWys=200\n[Info]\ninfo1=0\n"),
+                                              "[Slownik]\nOdLewej=5\nOdGory=6\nSzer=300\nWys=200\n[Info]\ninfo1=0\n"
+                                              "[Ekran]\nWysokiKontrast=1\n"),
                                         environment());
         QCOMPARE(s.windowState, 1);
         QCOMPARE(s.mainWindow, QRect(40, 30, 1000, 600));
@@ -246,6 +248,7 @@ private slots:
         QCOMPARE(s.sounds, false);
         QCOMPARE(s.glossary, QRect(5, 6, 300, 200));
         QCOMPARE(s.showSaveAsHint, false);
+        QCOMPARE(s.highContrast, true);
     }
 
     void read_mainWindow_data()
@@ -309,10 +312,12 @@ private slots:
         s.sounds = false;
         s.glossary = QRect(5, 6, 300, 200);
         s.showSaveAsHint = false;
+        s.highContrast = true;
         writeSettings(ini, s);
         QCOMPARE(ini.lines(), windowSection + QStringList({"[Obce]", "x=1", "", "[Dokumenty]", "DokumDir=/srv/pisma/", "",
                                                   "[Testy]", "Dzwieki=0", "", "[Slownik]", "OdLewej=5", "OdGory=6",
-                                                  "Szer=300", "Wys=200", "", "[Info]", "info1=0"}));
+                                                  "Szer=300", "Wys=200", "", "[Info]", "info1=0", "", "[Ekran]",
+                                                  "WysokiKontrast=1"}));
     }
 
     void windowStateCode_data()

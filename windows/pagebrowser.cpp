@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -142,6 +144,66 @@ void registerContentScheme()
     // local scheme either, they stay out of reach of what the settings allow local pages.
     scheme.setFlags(QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+namespace {
+
+const char *const kHighContrastStyle = "kolva-high-contrast";
+
+// Adds or removes the high-contrast style sheet of the document the script runs in.
+QString highContrastScript(bool on)
+{
+    static const QString css = QStringLiteral(
+        "html, body, body * { background-color: #000 !important; color: #fff !important;"
+        " border-color: #fff !important; }"
+        " a, a *, acronym { color: #ffeb3b !important; }"
+        " span { background-color: #ffeb3b !important; color: #000 !important; }"
+        // Pictures drawn for a white page keep a white ground behind their transparent parts.
+        " img { background-color: #fff !important; }"
+        " :focus { outline: 3px solid #ffeb3b !important; }");
+    return QStringLiteral("(function (on) {"
+                          " var id = '%1', old = document.getElementById(id);"
+                          " if (old) old.remove();"
+                          " if (!on) return;"
+                          " function add() {"
+                          "  var style = document.createElement('style');"
+                          "  style.id = id; style.textContent = '%2';"
+                          "  (document.head || document.documentElement).appendChild(style);"
+                          " }"
+                          " if (document.documentElement) add();"
+                          " else document.addEventListener('readystatechange', add, {once: true});"
+                          "})(%3);")
+        .arg(QLatin1String(kHighContrastStyle), css, on ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+bool highContrast = false;
+
+} // namespace
+
+void setHighContrastPages(bool on)
+{
+    highContrast = on;
+    QWebEngineScriptCollection &scripts = *QWebEngineProfile::defaultProfile()->scripts();
+    for (const QWebEngineScript &script : scripts.find(QLatin1String(kHighContrastStyle)))
+        scripts.remove(script);
+    if (on) {
+        QWebEngineScript script;
+        script.setName(QLatin1String(kHighContrastStyle));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(highContrastScript(true));
+        scripts.insert(script);
+    }
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *browser = qobject_cast<PageBrowser *>(widget))
+            browser->page()->runJavaScript(highContrastScript(on), QWebEngineScript::ApplicationWorld);
+    }
+}
+
+bool highContrastPages()
+{
+    return highContrast;
 }
 
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder)

@@ -17,6 +17,11 @@ void registerContentScheme();
 // Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
+// Pages shown in high-contrast colours, for new pages and for those on screen: white text on black, links and the
+// search's highlighted words in yellow; pictures stay as they are.
+void setHighContrastPages(bool on);
+bool highContrastPages();
+
 // The page of a program browser: lets the program's own loads and the loading of frames inside a page through, and
 // turns every other navigation of the page (a link, a script changing the location, a form) into a report to the
 // owner.
