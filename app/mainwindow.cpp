@@ -240,7 +240,7 @@ void MainWindow::moduleTabChanged()
     showStatus(statusInfo->text());
     QWidget *page = moduleTabs->currentWidget();
     // Turning the tabs with the arrow keys keeps the keyboard on the tabs.
-    if (moduleTabs->tabBar()->hasFocus())
+    if (moduleTabs->tabBar()->turningByKeyboard())
         return;
     if (page == homeTab) {
         if (isActiveWindow())

@@ -1,5 +1,6 @@
 #include "mainwindowui.h"
 
+#include "artwork.h"
 #include "moduletabs.h"
 #include "pagebrowser.h"
 
@@ -82,7 +83,7 @@ void MainWindowUi::createControls(QMainWindow *window, QObject *resizeWatcher)
     bannerPicture = new QLabel(banner);
     bannerPicture->setObjectName(QStringLiteral("bannerPicture"));
     bannerPicture->setScaledContents(true);
-    bannerPicture->setPixmap(QPixmap(QStringLiteral(":/art/banner.png")));
+    bannerPicture->setPixmap(artPixmap(QStringLiteral(":/art/banner.png"), bannerPicture));
     openWindowsLabel = new QLabel(tr("Otwarte okna:"), banner);
     openWindowsLabel->setObjectName(QStringLiteral("openWindowsLabel"));
     openWindowsLabel->setStyleSheet(QStringLiteral("color: white;"));

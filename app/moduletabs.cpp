@@ -297,8 +297,11 @@ void ModuleTabBar::keyPressEvent(QKeyEvent *event)
         QTabBar::keyPressEvent(event);
         return;
     }
-    if (target >= 0)
+    if (target >= 0) {
+        m_turningByKeyboard = true;
         setCurrentIndex(target);
+        m_turningByKeyboard = false;
+    }
     event->accept();
 }
 

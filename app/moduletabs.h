@@ -20,6 +20,8 @@ public:
     // The tab the keyboard acts on: the current one, or the first shown one while the current tab is hidden.
     int focusTab() const;
     int hoveredTab() const { return m_hovered; }
+    // True while a key on the tabs is changing the current tab.
+    bool turningByKeyboard() const { return m_turningByKeyboard; }
 
 protected:
     QSize tabSizeHint(int index) const override;
@@ -36,6 +38,7 @@ private:
 
     int m_hovered = -1;
     int m_selected = -1;
+    bool m_turningByKeyboard = false;
 };
 
 // Pages switched by the module tabs.

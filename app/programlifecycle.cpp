@@ -104,6 +104,8 @@ void ProgramLifecycle::startModules()
     m_window.showPage(m_window.homeTab);
     m_window.showStatus(QString());
     m_window.moduleTabs->show();
+    // The keyboard starts on the home page, not on the tabs above it.
+    m_window.homePageBrowser->setFocus(Qt::OtherFocusReason);
     m_window.layoutHomePageBrowser();
     m_window.startupTimer->start();
 }

@@ -211,6 +211,13 @@ private slots:
         QCOMPARE(window->moduleTabs->currentWidget()->objectName(), page);
         // The arrows keep the keyboard on the tabs; the other keys move it into the module.
         QCOMPARE(window->moduleTabs->tabBar()->hasFocus(), onTheTabs);
+        // A module chosen otherwise takes the keyboard even from the tabs.
+        if (onTheTabs) {
+            window->showHomePageAction->trigger();
+            target->setFocus(Qt::TabFocusReason);
+            window->showDocumentsAction->trigger();
+            QVERIFY(!target->hasFocus());
+        }
     }
 };
 

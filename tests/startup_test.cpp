@@ -83,6 +83,10 @@ private slots:
         QCOMPARE(f->moduleTabs->currentWidget(), f->homeTab);
         QVERIFY(!f->moduleTabs->isTabVisible(f->moduleTabs->indexOf(f->homeTab)));
         QVERIFY(f->showHomePageAction->isChecked());
+        // The keyboard starts on the home page.
+        QVERIFY(f->focusWidget());
+        QVERIFY2(f->focusWidget() == f->homePageBrowser || f->homePageBrowser->isAncestorOf(f->focusWidget()),
+                 f->focusWidget()->metaObject()->className());
         for (QAction *action : {f->showDefinitionsAction, f->showHomePageAction, f->aboutAction, f->exitAction, f->manualAction})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->homePageButton->isEnabled());

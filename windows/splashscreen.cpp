@@ -1,5 +1,7 @@
 #include "splashscreen.h"
 
+#include "artwork.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,7 +17,7 @@ SplashScreen::SplashScreen(QWidget *parent)
     picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setGeometry(0, 0, 640, 480);
-    picture->setPixmap(QPixmap(QStringLiteral(":/art/splash.png")));
+    picture->setPixmap(artPixmap(QStringLiteral(":/art/splash.png"), picture));
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     showAtOnce();
