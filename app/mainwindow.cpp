@@ -9,6 +9,7 @@
 #include "linkcommandrouter.h"
 #include "modulesearchwindow.h"
 #include "moduletabs.h"
+#include "contextmenukey.h"
 #include "pagebrowser.h"
 #include "passwordactions.h"
 #include "programlifecycle.h"
@@ -46,6 +47,7 @@ MainWindow::MainWindow(AppContext &context, ProgramWindows *windows, QWidget *pa
     setMinimumSize(800, 500);
     resize(891, 700);
     setUpUi(this, this);
+    installContextMenuKey(QCoreApplication::instance());
     m_windowList = new PresentationWindowList(m_context, this, openWindowsBox, this);
     m_passwords = new PasswordActions(m_context, m_windows, setPasswordAction, changePasswordAction,
                                       removePasswordAction, this);

@@ -10,6 +10,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace kolva {
 
 namespace {
@@ -265,6 +268,22 @@ void ModuleTabBar::paintEvent(QPaintEvent *)
             painter.drawRoundedRect(button.adjusted(3, 3, -3, -3), 3, 3);
         }
     }
+}
+
+bool ModuleTabBar::event(QEvent *event)
+{
+    // The focused tabs keep their own keys from the program's shortcuts (Space minimises the presentation windows).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        static const int ownKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down, Qt::Key_Home,
+                                      Qt::Key_End,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space};
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            std::find(std::begin(ownKeys), std::end(ownKeys), key->key()) != std::end(ownKeys)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTabBar::event(event);
 }
 
 void ModuleTabBar::keyPressEvent(QKeyEvent *event)

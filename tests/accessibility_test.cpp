@@ -2,7 +2,9 @@
 // through Qt's accessibility interfaces, window by window.
 #include "filmplayerwindow.h"
 #include "fixture.h"
+#include "definitionsmodule.h"
 #include "glossarywindow.h"
+#include "presentationframe.h"
 #include "mainwindow.h"
 #include "modulesearchwindow.h"
 #include "moduletabs.h"
@@ -17,8 +19,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineProfile>
@@ -135,6 +140,65 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
     }
 
+    // The program's own context menus come up from the keyboard: the Menu key (the platform turns it into a
+    // keyboard context-menu event for the focused control) and Shift+F10.
+    void contextMenus_openFromTheKeyboard_data()
+    {
+        QTest::addColumn<std::function<QWidget *(Run &)>>("show"); // shows the place and gives the control to focus
+        QTest::addColumn<std::function<QMenu *(Run &)>>("menu");
+        QTest::addColumn<bool>("shiftF10");
+        const std::function<QWidget *(Run &)> tree = [](Run &run) -> QWidget * {
+            run.form()->showDefinitionsAction->trigger();
+            return run.program->windows().definitions->tree;
+        };
+        const std::function<QMenu *(Run &)> treeMenu = [](Run &run) { return run.program->windows().definitions->treeMenu; };
+        const std::function<QWidget *(Run &)> slide = [](Run &run) -> QWidget * {
+            run.form()->runLinkCommand("OR2_PR_2_0");
+            PresentationWindow *window = run.form()->presentationWindows().value(0);
+            return window ? window->frame->browser : nullptr;
+        };
+        const std::function<QMenu *(Run &)> slideMenu = [](Run &run) -> QMenu * {
+            PresentationWindow *window = run.form()->presentationWindows().value(0);
+            return window ? window->frame->pageMenu : nullptr;
+        };
+        QTest::newRow("module tree, Menu key") << tree << treeMenu << false;
+        QTest::newRow("module tree, Shift+F10") << tree << treeMenu << true;
+        QTest::newRow("slide, Menu key") << slide << slideMenu << false;
+        QTest::newRow("slide, Shift+F10") << slide << slideMenu << true;
+    }
+    void contextMenus_openFromTheKeyboard()
+    {
+        QFETCH(std::function<QWidget *(Run &)>, show);
+        QFETCH(std::function<QMenu *(Run &)>, menu);
+        QFETCH(bool, shiftF10);
+        QWidget *control = show(*m_run);
+        QVERIFY(control);
+        QMenu *popup = menu(*m_run);
+        QVERIFY(popup);
+        control->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(control->window()));
+        control->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == control ||
+                                                    control->isAncestorOf(QApplication::focusWidget())));
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(!popup->isVisible());
+        if (shiftF10) {
+            QTest::keyClick(focused, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            const QPoint pos = focused->rect().center();
+            QContextMenuEvent key(QContextMenuEvent::Keyboard, pos, focused->mapToGlobal(pos));
+            QCoreApplication::sendEvent(focused, &key);
+        }
+        QTRY_VERIFY(popup->isVisible());
+        // Its items are there for a screen reader to read.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(popup);
+        QVERIFY(accessible && accessible->childCount() > 0);
+        QVERIFY(!accessible->child(0)->text(QAccessible::Name).isEmpty());
+        popup->close();
+        if (control->window() != m_run->form())
+            control->window()->close();
+    }
+
     void moduleTabs_areATabListPressedThroughTheAccessibilityInterface()
     {
         MainWindow *window = m_run->form();
@@ -202,6 +266,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QWidget *target = window;
         if (onTheTabs) {
+            // With a presentation window open, Space is also the program's key for minimising the windows; on the
+            // focused tabs it is the tabs' key.
+            window->runLinkCommand("OR2_PR_2_0");
+            QVERIFY(!window->presentationWindows().isEmpty());
+            window->showHomePageAction->trigger();
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
             target = window->moduleTabs->tabBar();
             target->setFocus(Qt::TabFocusReason);
             QVERIFY(target->hasFocus());
@@ -213,6 +284,8 @@ private slots:
         QCOMPARE(window->moduleTabs->tabBar()->hasFocus(), onTheTabs);
         // A module chosen otherwise takes the keyboard even from the tabs.
         if (onTheTabs) {
+            QVERIFY(!window->presentationWindows().constFirst()->isMinimized());
+            window->closeAllPresentations();
             window->showHomePageAction->trigger();
             target->setFocus(Qt::TabFocusReason);
             window->showDocumentsAction->trigger();

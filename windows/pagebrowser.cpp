@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QChildEvent>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -343,8 +344,17 @@ bool PageBrowser::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::ContextMenu)
+    if (event->type() == QEvent::ContextMenu) {
+        // The mouse's menu comes on the release above; the keyboard's (Menu key, Shift+F10) opens at the page's
+        // top left corner.
+        if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            const QPoint global = mapToGlobal(QPoint(8, 8));
+            emit popupRequested(global);
+            if (m_popup)
+                m_popup->popup(global);
+        }
         return true;
+    }
     return QWebEngineView::eventFilter(watched, event);
 }
 
