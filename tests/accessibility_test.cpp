@@ -3,7 +3,9 @@
 #include "filmplayerwindow.h"
 #include "fixture.h"
 #include "definitionsmodule.h"
+#include "aboutwindow.h"
 #include "glossarywindow.h"
+#include "publisherwindow.h"
 #include "presentationframe.h"
 #include "mainwindow.h"
 #include "modulesearchwindow.h"
@@ -125,6 +127,22 @@ private slots:
         QTest::newRow("film player") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
             run.program->windows().filmPlayer->show();
             return run.program->windows().filmPlayer;
+        });
+        for (const char *mode : {"HASLO", "KONTROLA"}) {
+            QTest::addRow("password dialog, %s", mode) << std::function<QWidget *(Run &)>([mode](Run &run) -> QWidget * {
+                PasswordDialog *dialog = run.program->windows().password;
+                dialog->mode = QString::fromLatin1(mode);
+                dialog->show();
+                return dialog;
+            });
+        }
+        QTest::newRow("about") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
+            run.program->windows().about->show();
+            return run.program->windows().about;
+        });
+        QTest::newRow("publisher") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
+            run.program->windows().publisher->show();
+            return run.program->windows().publisher;
         });
     }
     void everyControl_hasAName()

@@ -60,6 +60,10 @@ PasswordDialog::PasswordDialog(AppContext &context, QWidget *parent)
     confirmationEdit = rowEdit(QStringLiteral("confirmationEdit"), 96, this);
     setTabOrder(oldPasswordEdit, passwordEdit);
     setTabOrder(passwordEdit, confirmationEdit);
+    // Each row's caption names its field for a screen reader.
+    firstRowLabel->setBuddy(oldPasswordEdit);
+    secondRowLabel->setBuddy(passwordEdit);
+    thirdRowLabel->setBuddy(confirmationEdit);
 
     auto *bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("bevel"));
