@@ -84,6 +84,7 @@ void MainWindowUi::createControls(QMainWindow *window, QObject *resizeWatcher)
     bannerPicture->setObjectName(QStringLiteral("bannerPicture"));
     bannerPicture->setScaledContents(true);
     bannerPicture->setPixmap(artPixmap(QStringLiteral(":/art/banner.png"), bannerPicture));
+    bannerPicture->setAccessibleName(QStringLiteral("Arvelle – bezpieczne biuro"));
     openWindowsLabel = new QLabel(tr("Otwarte okna:"), banner);
     openWindowsLabel->setObjectName(QStringLiteral("openWindowsLabel"));
     openWindowsLabel->setStyleSheet(QStringLiteral("color: white;"));
