@@ -502,12 +502,13 @@ private slots:
         QTRY_VERIFY(window->frame->browser->focusProxy()->hasFocus());
     }
 
-    void focusMarks_showOnTheStripAndThePicture()
+    void focusMarks_showOnTheStripThePictureAndTheButtons()
     {
         PresentationWindow *window = open(1, 103, true);
         QVERIFY(activate(window));
         for (QWidget *widget :
-             {static_cast<QWidget *>(window->strip), static_cast<QWidget *>(window->frame->picturePanel)}) {
+             {static_cast<QWidget *>(window->strip), static_cast<QWidget *>(window->frame->picturePanel),
+              static_cast<QWidget *>(window->frame->nextButton), static_cast<QWidget *>(window->lastSlideButton)}) {
             window->frame->toolBar->setFocus();
             QCOMPARE(highlightPixels(widget), 0);
             widget->setFocus(Qt::TabFocusReason);

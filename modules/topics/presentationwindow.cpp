@@ -730,8 +730,16 @@ bool PresentationWindow::eventFilter(QObject *watched, QEvent *event)
         else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             m_tabbedTo = nullptr;
     }
-    if (auto *button = qobject_cast<QToolButton *>(watched); button && m_keyboardButtons.contains(button))
+    if (auto *button = qobject_cast<QToolButton *>(watched); button && m_keyboardButtons.contains(button)) {
+        // The style's own mark on a flat button is faint: a clear one over the button as the style drew it.
+        if (event->type() == QEvent::Paint && button->hasFocus()) {
+            static_cast<QObject *>(button)->event(event);
+            QPainter painter(button);
+            drawFocusMark(painter, button->rect(), button->palette());
+            return true;
+        }
         return handleButtonKey(button, event) || QWidget::eventFilter(watched, event);
+    }
     // Painted before the panel draws its border, which the mark leaves alone.
     if (watched == frame->picturePanel && event->type() == QEvent::Paint && frame->picturePanel->hasFocus()) {
         QPainter painter(frame->picturePanel);
