@@ -83,7 +83,7 @@ public:
     // The buttons and their keys: one step about the viewport's centre.
     void zoomIn();
     void zoomOut();
-    // Back to the zoom and place the page opened with.
+    // Fitted to the viewport's width again, its top shown, as a page opens.
     void zoomToFit();
     void imagePressed();
     void horizontalScrolled();

@@ -7,7 +7,6 @@
 #include "pagebrowser.h"
 #include "shell.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>

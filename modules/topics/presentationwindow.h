@@ -9,7 +9,9 @@
 
 class QAction;
 class QFrame;
+class QKeySequence;
 class QLabel;
+class QPainter;
 class QTimer;
 class QToolButton;
 
