@@ -1,5 +1,7 @@
 // Every control a user can focus or press has a name a screen reader can say: the windows' widget trees walked
 // through Qt's accessibility interfaces, window by window.
+#include "documentpreview.h"
+#include "documentsmodule.h"
 #include "filmplayerwindow.h"
 #include "fixture.h"
 #include "definitionsmodule.h"
@@ -23,6 +25,8 @@
 #include <QComboBox>
 #include <QTreeWidget>
 #include <QLabel>
+#include <QImage>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QContextMenuEvent>
@@ -144,6 +148,23 @@ private slots:
             run.program->windows().publisher->show();
             return run.program->windows().publisher;
         });
+        QTest::newRow("documents module, a document's preview")
+            << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
+                   run.form()->showDocumentsAction->trigger();
+                   DocumentsModule *documents = run.program->windows().documents;
+                   // This content has no documents: a page of its own, shown where a document's preview shows.
+                   static QTemporaryDir pictures;
+                   QImage page(1600, 2200, QImage::Format_RGB32);
+                   page.fill(Qt::white);
+                   page.save(pictures.filePath("strona.png"));
+                   documents->groupList->hide();
+                   documents->documentList->hide();
+                   documents->preview->show();
+                   documents->preview->showPicture(pictures.filePath("strona.png"), "Strona");
+                   for (int i = 0; i < 4; ++i)
+                       documents->preview->zoomIn(); // wider and taller than the viewport: both scroll bars on screen
+                   return run.form();
+               });
     }
     void everyControl_hasAName()
     {

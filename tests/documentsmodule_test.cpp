@@ -13,6 +13,7 @@
 #include "testmain.h"
 #include "windowenvironment.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +32,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWebEngineProfile>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -76,6 +79,18 @@ void hover(QWidget *widget, QPoint pos)
     QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// Pixels of the widget in the colour that marks the keyboard focus.
+int highlightPixels(QWidget *widget)
+{
+    const QImage shot = widget->grab().toImage();
+    const QColor highlight = widget->palette().color(QPalette::Highlight);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixelColor(x, y) == highlight;
+    return count;
 }
 
 QStringList childNames(QTreeWidgetItem *node)
@@ -151,6 +166,20 @@ class DocumentsModuleTest : public QObject
     }
 
     QString currentDocument() { return m_module->documentsQuery->asString("NAZWA"); }
+
+    // Opens "Plakat"'s example (300 x 200, at 100 %) or template (2000 x 2800, fitted to the width), then zooms by
+    // the buttons: steps above 0 in, below 0 out.
+    void openPoster(bool example, int zoomSteps)
+    {
+        hover(m_module->tree->viewport(), QPoint(5, 5)); // the pointer away from the page, as on the way to the buttons
+        if (m_module->currentView() == DocumentsModule::Preview)
+            m_module->returnAction->trigger();
+        select("Formularze", "Plakat");
+        (example ? m_module->exampleAction : m_module->templateAction)->trigger();
+        QApplication::processEvents();
+        for (int i = 0; i < qAbs(zoomSteps); ++i)
+            (zoomSteps > 0 ? preview()->zoomInButton : preview()->zoomOutButton)->click();
+    }
 
     // Answers the hint window that "Szablon" may show, ticking its box or not.
     void answerHint(bool tick, bool *shown)
@@ -704,6 +733,195 @@ private slots:
         QCOMPARE(preview()->zoom(), zoom - 10);
         m_module->handleModuleInput("MouseWheel", -240, Qt::ControlModifier);
         QCOMPARE(preview()->zoom(), zoom);
+    }
+
+    void preview_zoomKeys_zoomAsTheButtonsDo_data()
+    {
+        QTest::addColumn<bool>("example");
+        QTest::addColumn<int>("zoomSteps");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("button"); // "in", "out", or "fit" for the page fitted to the viewport's width
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers keypad = Qt::ControlModifier | Qt::KeypadModifier;
+        QTest::newRow("Ctrl+plus") << false << 0 << "viewport" << int(Qt::Key_Plus) << ctrl << "in";
+        QTest::newRow("Ctrl+=") << false << 0 << "viewport" << int(Qt::Key_Equal) << ctrl << "in";
+        QTest::newRow("Ctrl and the keypad's plus") << false << 0 << "viewport" << int(Qt::Key_Plus) << keypad << "in";
+        QTest::newRow("Ctrl+minus") << false << 0 << "viewport" << int(Qt::Key_Minus) << ctrl << "out";
+        QTest::newRow("Ctrl and the keypad's minus")
+            << false << 0 << "viewport" << int(Qt::Key_Minus) << keypad << "out";
+        QTest::newRow("Ctrl+plus with the focus on the tree")
+            << false << 0 << "tree" << int(Qt::Key_Plus) << ctrl << "in";
+        QTest::newRow("Ctrl+minus with the focus on the slider")
+            << false << 2 << "slider" << int(Qt::Key_Minus) << ctrl << "out";
+        QTest::newRow("Ctrl+0 after zooming in") << false << 3 << "viewport" << int(Qt::Key_0) << ctrl << "fit";
+        QTest::newRow("Ctrl+0 after zooming out") << false << -1 << "tree" << int(Qt::Key_0) << ctrl << "fit";
+        // At the ends, where the buttons are disabled: nothing changes.
+        QTest::newRow("Ctrl+plus at 100 %") << true << 0 << "viewport" << int(Qt::Key_Plus) << ctrl << "in";
+        QTest::newRow("Ctrl+minus at 10 %") << false << -9 << "viewport" << int(Qt::Key_Minus) << ctrl << "out";
+    }
+    void preview_zoomKeys_zoomAsTheButtonsDo()
+    {
+        QFETCH(bool, example);
+        QFETCH(int, zoomSteps);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, button);
+        PreviewImage *image = preview()->image;
+        const QPoint pointer(10, 10); // resting over the page: the keys still zoom about the viewport's centre
+
+        // Once opened, a tall page keeps the vertical bar: both openings below fit it to the same viewport.
+        openPoster(example, 0);
+        openPoster(example, zoomSteps);
+        hover(image, pointer);
+        QWidget *target = focus == "viewport" ? preview()->viewportArea
+                          : focus == "tree"   ? static_cast<QWidget *>(m_module->tree)
+                                              : static_cast<QWidget *>(preview()->zoomSlider);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QApplication::processEvents(); // the scroll bars shown or hidden resize the viewport
+        const QRect byKey = image->geometry();
+        const int zoomByKey = preview()->zoom();
+        QCOMPARE(preview()->zoomLabel->text(), QLocale().toString(zoomByKey) + QLocale().percent());
+
+        if (button == "fit") {
+            // As when a page opens: fitted to the viewport as it is now (with its vertical bar), its top shown.
+            const QSize viewport = preview()->viewportArea->size();
+            QCOMPARE(zoomByKey, qMax(10, (viewport.width() - 16) * 100 / 2000));
+            QCOMPARE(byKey.x(), (viewport.width() - byKey.width()) / 2);
+            QCOMPARE(byKey.y(), 8);
+            return;
+        }
+        openPoster(example, zoomSteps);
+        hover(image, pointer);
+        hover(preview()->zoomInButton, QPoint(5, 5)); // on the way to the button
+        (button == "in" ? preview()->zoomInButton : preview()->zoomOutButton)->click();
+        QApplication::processEvents();
+        QCOMPARE(zoomByKey, preview()->zoom());
+        QCOMPARE(byKey, image->geometry());
+    }
+
+    void preview_scrollKeys_moveThePicture_data()
+    {
+        using Place = std::function<QPoint(QRect image, QSize viewport)>;
+        QTest::addColumn<int>("zoomSteps");
+        QTest::addColumn<QList<int>>("keysBefore");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Place>("place"); // where the picture goes from where it was before the key
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        // The template, 2000 x 2800 fitted to the width: taller than the viewport, narrower than it.
+        QTest::newRow("Down") << 0 << QList<int>() << int(Qt::Key_Down) << none
+                              << Place([](QRect r, QSize) { return r.topLeft() - QPoint(0, 20); });
+        QTest::newRow("Down on the keypad")
+            << 0 << QList<int>() << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+            << Place([](QRect r, QSize) { return r.topLeft() - QPoint(0, 20); });
+        QTest::newRow("Up after Down") << 0 << QList<int>{Qt::Key_Down} << int(Qt::Key_Up) << none
+                                       << Place([](QRect r, QSize) { return r.topLeft() + QPoint(0, 20); });
+        QTest::newRow("Up at the top does nothing")
+            << 0 << QList<int>() << int(Qt::Key_Up) << none << Place([](QRect r, QSize) { return r.topLeft(); });
+        QTest::newRow("PageDown: a viewport less the bar")
+            << 4 << QList<int>() << int(Qt::Key_PageDown) << none
+            << Place([](QRect r, QSize v) { return r.topLeft() - QPoint(0, v.height() - 16); });
+        QTest::newRow("End: the bottom 8 pixels inside")
+            << 0 << QList<int>() << int(Qt::Key_End) << none
+            << Place([](QRect r, QSize v) { return QPoint(r.x(), v.height() - r.height() - 8); });
+        QTest::newRow("Down at the bottom does nothing") << 0 << QList<int>{Qt::Key_End} << int(Qt::Key_Down) << none
+                                                         << Place([](QRect r, QSize) { return r.topLeft(); });
+        QTest::newRow("PageUp from the bottom")
+            << 4 << QList<int>{Qt::Key_End} << int(Qt::Key_PageUp) << none
+            << Place([](QRect r, QSize v) { return r.topLeft() + QPoint(0, v.height() - 16); });
+        QTest::newRow("Home: the top 8 pixels inside")
+            << 0 << QList<int>{Qt::Key_End, Qt::Key_Up} << int(Qt::Key_Home) << none
+            << Place([](QRect r, QSize) { return QPoint(r.x(), 8); });
+        QTest::newRow("Right on a page narrower than the viewport does nothing")
+            << 0 << QList<int>() << int(Qt::Key_Right) << none << Place([](QRect r, QSize) { return r.topLeft(); });
+        QTest::newRow("Right on a page zoomed wider")
+            << 4 << QList<int>() << int(Qt::Key_Right) << none
+            << Place([](QRect r, QSize) { return r.topLeft() - QPoint(20, 0); });
+        QTest::newRow("Left on a page zoomed wider")
+            << 4 << QList<int>{Qt::Key_Right, Qt::Key_Right} << int(Qt::Key_Left) << none
+            << Place([](QRect r, QSize) { return r.topLeft() + QPoint(20, 0); });
+        QTest::newRow("Left at the left edge does nothing")
+            << 4 << QList<int>(40, Qt::Key_Left) << int(Qt::Key_Left) << none
+            << Place([](QRect r, QSize) { return r.topLeft(); });
+    }
+    void preview_scrollKeys_moveThePicture()
+    {
+        using Place = std::function<QPoint(QRect image, QSize viewport)>;
+        QFETCH(int, zoomSteps);
+        QFETCH(QList<int>, keysBefore);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Place, place);
+        openPoster(false, zoomSteps);
+        QWidget *viewport = preview()->viewportArea;
+        viewport->setFocus();
+        QTRY_VERIFY(viewport->hasFocus());
+        for (int before : keysBefore)
+            QTest::keyClick(viewport, Qt::Key(before));
+        const QRect before = preview()->image->geometry();
+        const int zoom = preview()->zoom();
+        QTest::keyClick(viewport, Qt::Key(key), modifiers);
+        const QRect after = preview()->image->geometry();
+        QCOMPARE(after.topLeft(), place(before, viewport->size()));
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(preview()->zoom(), zoom);
+        // Never further than the 8-pixel margin, and the scroll bars follow.
+        QVERIFY(after.top() <= 8 && after.bottom() + 1 >= viewport->height() - 8);
+        QCOMPARE(preview()->verticalBar->value(), 16 - after.top());
+        if (!preview()->horizontalBarRow->isHidden())
+            QCOMPARE(preview()->horizontalBar->value(), 16 - after.left());
+    }
+
+    void preview_takesTheFocusWithTab_namedAndMarked()
+    {
+        openPoster(false, 0);
+        QWidget *viewport = preview()->viewportArea;
+        QCOMPARE(viewport->focusPolicy(), Qt::TabFocus); // a click on the page zooms, and leaves the focus alone
+        m_module->tree->setFocus();
+        QTRY_VERIFY(m_module->tree->hasFocus());
+        QCOMPARE(highlightPixels(preview()->viewportFrame), 0);
+        QTest::keyClick(m_module->tree, Qt::Key_Tab);
+        QVERIFY(viewport->hasFocus());
+        QVERIFY(highlightPixels(preview()->viewportFrame) > 1000);
+        QCOMPARE(QAccessible::queryAccessibleInterface(viewport)->text(QAccessible::Name),
+                 QStringLiteral("Podgląd dokumentu"));
+        QTest::mousePress(preview()->image, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!viewport->hasFocus());
+    }
+
+    void preview_controls_haveNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("magnifier plus") << "btnLupaPlus"
+                                        << "Kliknięcie obrazu powiększa";
+        QTest::newRow("magnifier minus") << "btnLupaMinus"
+                                         << "Kliknięcie obrazu pomniejsza";
+        QTest::newRow("zoom in") << "btnPodgladPlus"
+                                 << "Powiększ";
+        QTest::newRow("zoom out") << "btnPodgladMinus"
+                                  << "Pomniejsz";
+        QTest::newRow("slider") << "zoomSlider"
+                                << "Powiększenie";
+        QTest::newRow("horizontal bar") << "horizontalBar"
+                                        << "Przewijanie poziome";
+        QTest::newRow("vertical bar") << "verticalBar"
+                                      << "Przewijanie pionowe";
+        QTest::newRow("picture") << "viewportArea"
+                                 << "Podgląd dokumentu";
+    }
+    void preview_controls_haveNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        auto *widget = preview()->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
     }
 
     void treePane_neitherButtonNorSplitterTakesTheFocus()

@@ -187,6 +187,65 @@ private slots:
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
 
+    void historyKeys_goBackAndForward_alsoFromThePage_data()
+    {
+        QTest::addColumn<QList<int>>("entries");
+        QTest::addColumn<int>("stepsBack");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QStringList>("backHistory");
+        QTest::addColumn<QStringList>("forwardHistory");
+        QTest::newRow("Alt+Left on the page") << QList<int>{1, 2, 3} << 0 << "page" << int(Qt::Key_Left) << 2
+                                              << lines({"1=Ergonomia"}) << lines({"3=Wypadek przy pracy"});
+        QTest::newRow("Alt+Right on the page") << QList<int>{1, 2, 3} << 2 << "page" << int(Qt::Key_Right) << 2
+                                               << lines({"1=Ergonomia"}) << lines({"3=Wypadek przy pracy"});
+        QTest::newRow("Alt+Left on the tool bar")
+            << QList<int>{1, 2} << 0 << "toolBar" << int(Qt::Key_Left) << 1 << QStringList() << lines({"2=Apteczka"});
+        QTest::newRow("Alt+Right on the tool bar")
+            << QList<int>{1, 2} << 1 << "toolBar" << int(Qt::Key_Right) << 2 << lines({"1=Ergonomia"}) << QStringList();
+        // The ends, where the buttons are disabled: nothing happens.
+        QTest::newRow("Alt+Left with nothing behind")
+            << QList<int>{1} << 0 << "page" << int(Qt::Key_Left) << 1 << QStringList() << QStringList();
+        QTest::newRow("Alt+Right with nothing ahead")
+            << QList<int>{1, 2} << 0 << "page" << int(Qt::Key_Right) << 2 << lines({"1=Ergonomia"}) << QStringList();
+        QTest::newRow("Alt+Left at the oldest, after going back")
+            << QList<int>{1, 2} << 1 << "page" << int(Qt::Key_Left) << 1 << QStringList() << lines({"2=Apteczka"});
+    }
+    void historyKeys_goBackAndForward_alsoFromThePage()
+    {
+        QFETCH(QList<int>, entries);
+        QFETCH(int, stepsBack);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, shown);
+        QFETCH(QStringList, backHistory);
+        QFETCH(QStringList, forwardHistory);
+        for (int id : entries)
+            QVERIFY(show(id));
+        for (int i = 0; i < stepsBack; ++i)
+            QVERIFY(step(m_window->backAction));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QWidget *target = focus == "page" ? m_window->browser->focusProxy() : m_window->toolBar;
+        QVERIFY(target);
+        target->setFocus();
+        m_window->focusTimer->stop();
+        QTRY_VERIFY(target->hasFocus());
+
+        QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(m_window->currentId(), shown);
+        QCOMPARE(m_window->history().backHistory(), backHistory);
+        QCOMPARE(m_window->history().forwardHistory(), forwardHistory);
+        const QString heading = QStringList{"", "Ergonomia", "Apteczka", "Wypadek przy pracy"}.value(shown);
+        QTRY_COMPARE(this->heading(), heading);
+        QCOMPARE(m_window->backAction->isEnabled(), !backHistory.isEmpty());
+        QCOMPARE(m_window->forwardAction->isEnabled(), !forwardHistory.isEmpty());
+        // Neither the page's own history nor a link: the main window was asked nothing.
+        QVERIFY(m_env->shell.commands.isEmpty());
+        QCOMPARE(m_window->currentId(), shown);
+    }
+
     void showEntry_idWithoutRow_showsAnEmptyEntry_thatTheNextLinkDoesNotRecord()
     {
         QVERIFY(show(1));

@@ -5,9 +5,11 @@
 #include "pagebrowser.h"
 #include "windowenvironment.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
@@ -73,6 +75,18 @@ bool isRed(const QImage &thumbnail)
     return !thumbnail.isNull() && thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2) == Qt::red;
 }
 
+// Pixels of the widget in the colour that marks the keyboard focus.
+int highlightPixels(QWidget *widget)
+{
+    const QImage shot = widget->grab().toImage();
+    const QColor highlight = widget->palette().color(QPalette::Highlight);
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += shot.pixelColor(x, y) == highlight;
+    return count;
+}
+
 void moveMouse(QWidget *widget, QPoint pos)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
@@ -99,6 +113,39 @@ class PresentationWindowTest : public QObject
     }
 
     static int slideOrder(PresentationWindow *window) { return window->frame->slidesQuery->asInteger("KOLEJ"); }
+
+    // The window active with nothing pending that would move the focus by itself.
+    static bool activate(PresentationWindow *window)
+    {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        window->focusTimer->stop();
+        return true;
+    }
+
+    // The control a name in the tables stands for: the page inside the web view, the picture of a picture slide, the
+    // strip, or a button by its object name.
+    static QWidget *control(PresentationWindow *window, const QString &name)
+    {
+        if (name == "page")
+            return window->frame->browser->focusProxy();
+        if (name == "picture")
+            return window->frame->picturePanel;
+        if (name == "strip")
+            return window->strip;
+        return window->findChild<QWidget *>(name);
+    }
+
+    static bool focus(PresentationWindow *window, const QString &name)
+    {
+        QWidget *target = nullptr;
+        if (!QTest::qWaitFor([&] { return (target = control(window, name)) != nullptr; }))
+            return false;
+        target->setFocus(Qt::TabFocusReason);
+        window->focusTimer->stop();
+        return QTest::qWaitFor([&] { return target->hasFocus(); });
+    }
 
 private slots:
     void initTestCase()
@@ -312,6 +359,204 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(m_env->shell.focusTimerStops, 0);
         QVERIFY(!window->focusTimer->isActive());
+    }
+
+    void slideKeys_moveTheSlides_data()
+    {
+        QTest::addColumn<int>("slide");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<int>("moves");
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        // Five slides, the third a picture.
+        QTest::newRow("Alt+Right on the page") << 102 << "page" << int(Qt::Key_Right) << alt << 3 << 1;
+        QTest::newRow("Alt+Left on the page") << 102 << "page" << int(Qt::Key_Left) << alt << 1 << 1;
+        QTest::newRow("Alt+End on the page") << 102 << "page" << int(Qt::Key_End) << alt << 5 << 1;
+        QTest::newRow("Alt+Home on the page") << 104 << "page" << int(Qt::Key_Home) << alt << 1 << 1;
+        QTest::newRow("PageDown on the page") << 102 << "page" << int(Qt::Key_PageDown) << none << 3 << 1;
+        QTest::newRow("PageUp on the page") << 104 << "page" << int(Qt::Key_PageUp) << none << 3 << 1;
+        QTest::newRow("PageDown on the picture") << 103 << "picture" << int(Qt::Key_PageDown) << none << 4 << 1;
+        QTest::newRow("PageUp on the picture") << 103 << "picture" << int(Qt::Key_PageUp) << none << 2 << 1;
+        QTest::newRow("Alt+Right on the picture") << 103 << "picture" << int(Qt::Key_Right) << alt << 4 << 1;
+        QTest::newRow("Alt+Right on the strip") << 102 << "strip" << int(Qt::Key_Right) << alt << 3 << 1;
+        QTest::newRow("Alt+Left on the Dalej button") << 102 << "nextButton" << int(Qt::Key_Left) << alt << 1 << 1;
+        QTest::newRow("Alt+End on the Pierwszy button")
+            << 102 << "firstSlideButton" << int(Qt::Key_End) << alt << 5 << 1;
+        QTest::newRow("Right on the strip, as before") << 102 << "strip" << int(Qt::Key_Right) << none << 3 << 1;
+        QTest::newRow("End on the strip, as before") << 102 << "strip" << int(Qt::Key_End) << none << 5 << 1;
+        QTest::newRow("PageDown away from the slide") << 102 << "strip" << int(Qt::Key_PageDown) << none << 2 << 0;
+        // At the ends, where the buttons are disabled, the keys do nothing either.
+        QTest::newRow("Alt+Right at the last") << 105 << "page" << int(Qt::Key_Right) << alt << 5 << 0;
+        QTest::newRow("Alt+End at the last") << 105 << "strip" << int(Qt::Key_End) << alt << 5 << 0;
+        QTest::newRow("PageDown at the last") << 105 << "page" << int(Qt::Key_PageDown) << none << 5 << 0;
+        QTest::newRow("Alt+Left at the first") << 101 << "page" << int(Qt::Key_Left) << alt << 1 << 0;
+        QTest::newRow("Alt+Home at the first") << 101 << "strip" << int(Qt::Key_Home) << alt << 1 << 0;
+        QTest::newRow("PageUp at the first") << 101 << "page" << int(Qt::Key_PageUp) << none << 1 << 0;
+    }
+    void slideKeys_moveTheSlides()
+    {
+        QFETCH(int, slide);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, order);
+        QFETCH(int, moves);
+        PresentationWindow *window = open(1, slide, true);
+        QVERIFY(activate(window));
+        QVERIFY(this->focus(window, focus));
+        QSignalSpy scrolled(window->frame->slidesQuery, &FbQuery::afterScroll);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        QCOMPARE(slideOrder(window), order);
+        QCOMPARE(scrolled.size(), moves);
+        QVERIFY(m_env->shell.commands.isEmpty()); // the page took no key as a link of its own
+    }
+
+    void slideKeys_withoutSlides_doNothing()
+    {
+        PresentationWindow *window = open(3, 0, true);
+        QVERIFY(activate(window));
+        QVERIFY(focus(window, "strip"));
+        QSignalSpy scrolled(window->frame->slidesQuery, &FbQuery::afterScroll);
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End})
+            QTest::keyClick(window->strip, key, Qt::AltModifier);
+        QCOMPARE(scrolled.size(), 0);
+    }
+
+    void slideKeys_onTheSlide_keepTheFocusOnTheSlide()
+    {
+        PresentationWindow *window = open(1, 102, false);
+        QVERIFY(activate(window));
+        QVERIFY(focus(window, "page"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QCOMPARE(window->frame->slideType, QStringLiteral("PNG"));
+        QVERIFY(window->frame->picturePanel->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(slideOrder(window), 4);
+        QTRY_VERIFY(window->frame->browser->focusProxy() && window->frame->browser->focusProxy()->hasFocus());
+    }
+
+    void buttons_takeTheFocusWithTab_andActOnEnterAndSpace_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("order");
+        QTest::newRow("Dalej, Return") << "nextButton" << int(Qt::Key_Return) << 3;
+        QTest::newRow("Dalej, Space") << "nextButton" << int(Qt::Key_Space) << 3;
+        QTest::newRow("Wstecz, Enter") << "previousButton" << int(Qt::Key_Enter) << 1;
+        QTest::newRow("Wstecz, Space") << "previousButton" << int(Qt::Key_Space) << 1;
+        QTest::newRow("Poprzedni, Return") << "previousSlideButton" << int(Qt::Key_Return) << 1;
+        QTest::newRow("Pierwszy, Space") << "firstSlideButton" << int(Qt::Key_Space) << 1;
+        QTest::newRow("Następny, Enter") << "nextSlideButton" << int(Qt::Key_Enter) << 3;
+        QTest::newRow("Ostatni, Space") << "lastSlideButton" << int(Qt::Key_Space) << 5;
+    }
+    void buttons_takeTheFocusWithTab_andActOnEnterAndSpace()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, order);
+        // The main window's Space, which minimises the presentation windows from anywhere in the program.
+        QWidget mainWindow;
+        QAction minimizeWindows(&mainWindow);
+        minimizeWindows.setShortcut(QKeySequence(Qt::Key_Space));
+        minimizeWindows.setShortcutContext(Qt::ApplicationShortcut);
+        mainWindow.addAction(&minimizeWindows);
+        mainWindow.show();
+        QSignalSpy minimized(&minimizeWindows, &QAction::triggered);
+
+        PresentationWindow *window = open(1, 102, true);
+        QVERIFY(activate(window));
+        QWidget *target = window->findChild<QWidget *>(button);
+        QVERIFY(target);
+        QVERIFY(target->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!(target->focusPolicy() & Qt::ClickFocus)); // a click leaves the focus where it was
+        QVERIFY(focus(window, button));
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(slideOrder(window), order);
+        QCOMPARE(minimized.size(), 0);
+    }
+
+    void tabOrder_goesFromTheSlideToTheStripAndTheButtons()
+    {
+        PresentationWindow *window = open(1, 102, true);
+        QVERIFY(activate(window));
+        QVERIFY(focus(window, "page"));
+        const QStringList expected = {"strip",           "previousSlideButton", "firstSlideButton", "nextSlideButton",
+                                      "lastSlideButton", "previousButton",      "nextButton"};
+        QStringList order;
+        for (int i = 0; i < expected.size(); ++i) {
+            QWidget *before = QApplication::focusWidget();
+            QTest::keyClick(before, Qt::Key_Tab);
+            QTRY_VERIFY(QApplication::focusWidget() != before);
+            window->focusTimer->stop();
+            order.append(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(order, expected);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(window->frame->browser->focusProxy()->hasFocus());
+        // Backwards from the strip to the slide.
+        QVERIFY(focus(window, "strip"));
+        QTest::keyClick(window->strip, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(window->frame->browser->focusProxy()->hasFocus());
+    }
+
+    void focusMarks_showOnTheStripThePictureAndTheButtons()
+    {
+        PresentationWindow *window = open(1, 103, true);
+        QVERIFY(activate(window));
+        for (QWidget *widget :
+             {static_cast<QWidget *>(window->strip), static_cast<QWidget *>(window->frame->picturePanel),
+              static_cast<QWidget *>(window->frame->nextButton), static_cast<QWidget *>(window->lastSlideButton)}) {
+            window->frame->toolBar->setFocus();
+            QCOMPARE(highlightPixels(widget), 0);
+            widget->setFocus(Qt::TabFocusReason);
+            QVERIFY(widget->hasFocus());
+            QVERIFY2(highlightPixels(widget) > 100, qPrintable(widget->objectName()));
+        }
+        QVERIFY(window->frame->picturePanel->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(window->strip->focusPolicy(), Qt::StrongFocus);
+        QVERIFY(!QAccessible::queryAccessibleInterface(window->frame->picturePanel)->text(QAccessible::Name).isEmpty());
+    }
+
+    void focusClick_leavesAControlReachedWithTab()
+    {
+        PresentationWindow *window = open(1, 102, true);
+        QVERIFY(activate(window));
+        QVERIFY(focus(window, "nextButton"));
+        window->focusTimer->start();
+        QSignalSpy ticks(window->focusTimer, &QTimer::timeout);
+        QVERIFY(ticks.wait());
+        QVERIFY(window->frame->nextButton->hasFocus());
+        // A thumbnail clicked with the mouse still hands the keyboard to the page.
+        window->strip->setFocus(Qt::MouseFocusReason);
+        window->focusTimer->start();
+        QTRY_VERIFY(window->frame->browser->focusProxy()->hasFocus());
+    }
+
+    void slideCounter_readsTheSlideAndTheCount_forTheScreenReaderToo()
+    {
+        PresentationWindow *window = open(1, 102, true);
+        QLabel *counter = window->findChild<QLabel *>("slideCounter");
+        QVERIFY(counter);
+        QVERIFY(counter->isVisible());
+        QCOMPARE(counter->text(), QStringLiteral("Slajd 2 z 5"));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(counter);
+        QCOMPARE(accessible->role(), QAccessible::StaticText);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Slajd 2 z 5"));
+
+        window->nextSlideButton->click();
+        QCOMPARE(counter->text(), QStringLiteral("Slajd 3 z 5"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Slajd 3 z 5"));
+        // A label named by its text tells the screen reader of every new text itself; a fixed name would keep quiet.
+        QVERIFY(counter->accessibleName().isEmpty());
+        // The strip, where the keys move the slides, says it too.
+        QCOMPARE(QAccessible::queryAccessibleInterface(window->strip)->text(QAccessible::Description),
+                 QStringLiteral("Slajd 3 z 5"));
+
+        PresentationWindow *empty = open(3, 0, false, 2);
+        QCOMPARE(empty->findChild<QLabel *>("slideCounter")->text(), QString());
     }
 
     void close_isRefused_andTheMainWindowRemovesTheWindow()

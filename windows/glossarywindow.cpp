@@ -157,6 +157,13 @@ GlossaryWindow::GlossaryWindow(AppContext &context, Shell *shell, QWidget *paren
         toolBar->addWidget(button);
     }
     layout->addWidget(toolBar);
+    // As in a web browser, and from anywhere in the window: the page keeps every key it is given.
+    backAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    forwardAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    for (QAction *action : {backAction, forwardAction}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
     connect(backAction, &QAction::triggered, this, &GlossaryWindow::goBack);
     connect(forwardAction, &QAction::triggered, this, &GlossaryWindow::goForward);
     connect(backMenu, &QMenu::aboutToShow, this, &GlossaryWindow::fillBackMenu);

@@ -3,14 +3,17 @@
 #include "previewgeometry.h"
 
 #include <QLocale>
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int kWheelStep = 20;
 constexpr int kZoomStep = 10;
+constexpr int kFocusMarkWidth = 2;
 
 QToolButton *toolButton(QToolBar *bar, const char *name, const QString &icon)
 {
@@ -104,6 +108,9 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     viewportArea->setPalette(grey);
     viewportArea->setMouseTracking(true);
     viewportArea->setMinimumSize(1, 1);
+    // Reached with Tab only: a click on the page zooms, and clears the focus as it always did.
+    viewportArea->setFocusPolicy(Qt::TabFocus);
+    viewportArea->setAccessibleName(tr("Podgląd dokumentu"));
     image = new PreviewImage(viewportArea);
     image->setObjectName(QStringLiteral("image"));
     image->setMouseTracking(true);
@@ -113,6 +120,7 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     verticalBar->setFixedWidth(preview::kBar);
     verticalBar->setFocusPolicy(Qt::NoFocus);
     verticalBar->setMinimum(1);
+    verticalBar->setAccessibleName(tr("Przewijanie pionowe"));
     horizontalBarRow = new QWidget(viewportFrame);
     horizontalBarRow->setObjectName(QStringLiteral("horizontalBarRow"));
     horizontalBarRow->setFixedHeight(preview::kBar);
@@ -122,6 +130,7 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     horizontalBar = new QScrollBar(Qt::Horizontal, horizontalBarRow);
     horizontalBar->setObjectName(QStringLiteral("horizontalBar"));
     horizontalBar->setFocusPolicy(Qt::NoFocus);
+    horizontalBar->setAccessibleName(tr("Przewijanie poziome"));
     scrollCorner = new QWidget(horizontalBarRow);
     scrollCorner->setObjectName(QStringLiteral("scrollCorner"));
     scrollCorner->setFixedSize(preview::kBar, preview::kBar);
@@ -143,11 +152,14 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     magnifierPlusButton = toolButton(toolBar, "btnLupaPlus", QStringLiteral(":/art/lupa_plus.png"));
     magnifierPlusButton->setCheckable(true);
     magnifierPlusButton->setToolTip(tr("Kliknięcie obrazu powiększa"));
+    magnifierPlusButton->setAccessibleName(magnifierPlusButton->toolTip());
     magnifierMinusButton = toolButton(toolBar, "btnLupaMinus", QStringLiteral(":/art/lupa_minus.png"));
     magnifierMinusButton->setCheckable(true);
     magnifierMinusButton->setToolTip(tr("Kliknięcie obrazu pomniejsza"));
+    magnifierMinusButton->setAccessibleName(magnifierMinusButton->toolTip());
     toolBar->addSeparator();
     zoomOutButton = toolButton(toolBar, "btnPodgladMinus", QStringLiteral(":/art/zoom_out.png"));
+    zoomOutButton->setAccessibleName(tr("Pomniejsz"));
     zoomSlider = new QSlider(Qt::Horizontal, toolBar);
     zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     zoomSlider->setRange(preview::kMinZoom, preview::kMaxZoom);
@@ -158,8 +170,10 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     zoomSlider->setTickInterval(5);
     zoomSlider->setFocusPolicy(Qt::ClickFocus);
     zoomSlider->setFixedSize(75, 22);
+    zoomSlider->setAccessibleName(tr("Powiększenie"));
     toolBar->addWidget(zoomSlider);
     zoomInButton = toolButton(toolBar, "btnPodgladPlus", QStringLiteral(":/art/zoom_in.png"));
+    zoomInButton->setAccessibleName(tr("Powiększ"));
     toolBar->addSeparator();
     zoomLabel = new QLabel(QStringLiteral("20%"), toolBar);
     zoomLabel->setObjectName(QStringLiteral("zoomLabel"));
@@ -181,9 +195,33 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     renderTimer->setSingleShot(true);
     renderTimer->setInterval(200);
 
+    // Active only while the preview is on screen; the window's other controls may have the focus.
+    const auto zoomKey = [this](const char *name, const QList<QKeySequence> &keys, void (DocumentPreview::*zoom)()) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, zoom);
+        return action;
+    };
+    zoomInAction = zoomKey("zoomInAction",
+                           {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                            QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))},
+                           &DocumentPreview::zoomIn);
+    zoomOutAction = zoomKey("zoomOutAction",
+                            {QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                             QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))},
+                            &DocumentPreview::zoomOut);
+    fitAction = zoomKey("fitAction",
+                        {QKeySequence(Qt::CTRL | Qt::Key_0),
+                         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))},
+                        &DocumentPreview::zoomToFit);
+
     for (QObject *watched :
          {static_cast<QObject *>(image), static_cast<QObject *>(viewportArea), static_cast<QObject *>(zoomSlider),
-          static_cast<QObject *>(toolBar), static_cast<QObject *>(zoomLabel), static_cast<QObject *>(documentName)})
+          static_cast<QObject *>(toolBar), static_cast<QObject *>(zoomLabel), static_cast<QObject *>(documentName),
+          static_cast<QObject *>(viewportFrame)})
         watched->installEventFilter(this);
     for (QToolButton *button : {magnifierPlusButton, magnifierMinusButton, zoomOutButton, zoomInButton}) {
         button->setMouseTracking(true);
@@ -318,14 +356,80 @@ void DocumentPreview::setZoom(int percent)
     zoomSlider->setValue(preview::boundZoom(percent));
 }
 
+// The pointer may rest over the page while a key is pressed: the step still keeps the viewport's centre in place.
+void DocumentPreview::zoomAboutCentre(int percent)
+{
+    const QScopedValueRollback<bool> centre(mouseOverPreview, false);
+    setZoom(percent);
+}
+
 void DocumentPreview::zoomIn()
 {
-    setZoom(zoom() + kZoomStep);
+    zoomAboutCentre(zoom() + kZoomStep);
 }
 
 void DocumentPreview::zoomOut()
 {
-    setZoom(zoom() - kZoomStep);
+    zoomAboutCentre(zoom() - kZoomStep);
+}
+
+void DocumentPreview::zoomToFit()
+{
+    const QScopedValueRollback<bool> centre(mouseOverPreview, false);
+    fitPreview();
+}
+
+// Moves the page as the scroll bars would, a wheel step for an arrow and a viewport less the bar for a page, but
+// never further than the 8-pixel margin; a page smaller than the viewport stays centred.
+bool DocumentPreview::scrollByKey(const QKeyEvent *key)
+{
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const QSize view = viewport();
+    const QRect bounds = image->geometry();
+    const int page = std::max(kWheelStep, view.height() - preview::kBar);
+    QPoint offset = bounds.topLeft();
+    switch (key->key()) {
+    case Qt::Key_Left:
+        offset.rx() += kWheelStep;
+        break;
+    case Qt::Key_Right:
+        offset.rx() -= kWheelStep;
+        break;
+    case Qt::Key_Up:
+        offset.ry() += kWheelStep;
+        break;
+    case Qt::Key_Down:
+        offset.ry() -= kWheelStep;
+        break;
+    case Qt::Key_PageUp:
+        offset.ry() += page;
+        break;
+    case Qt::Key_PageDown:
+        offset.ry() -= page;
+        break;
+    case Qt::Key_Home:
+        offset.setY(preview::kMargin);
+        break;
+    case Qt::Key_End:
+        offset.setY(view.height() - bounds.height() - preview::kMargin);
+        break;
+    default:
+        return false;
+    }
+    placeImage(QRect(preview::clampOffset(offset, bounds.size(), view), bounds.size()));
+    updateScrollBars();
+    return true;
+}
+
+// A band in the highlight colour over the frame's line and margin round the viewport and its scroll bars.
+void DocumentPreview::paintFocusMark()
+{
+    QPainter painter(viewportFrame);
+    painter.setPen(QPen(viewportFrame->palette().color(QPalette::Highlight), kFocusMarkWidth));
+    painter.drawRect(
+        QRectF(viewportFrame->rect())
+            .adjusted(kFocusMarkWidth / 2.0, kFocusMarkWidth / 2.0, -kFocusMarkWidth / 2.0, -kFocusMarkWidth / 2.0));
 }
 
 void DocumentPreview::imagePressed()
@@ -397,6 +501,24 @@ bool DocumentPreview::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusIn:
         if (watched == zoomSlider)
             mouseOverPreview = false;
+        if (watched == viewportArea)
+            viewportFrame->update();
+        break;
+    case QEvent::FocusOut:
+        if (watched == viewportArea)
+            viewportFrame->update();
+        break;
+    case QEvent::KeyPress:
+        if (watched == viewportArea && scrollByKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
+    case QEvent::Paint:
+        // Drawn over the frame's own line, so the frame paints first.
+        if (watched == viewportFrame && viewportArea->hasFocus()) {
+            static_cast<QObject *>(viewportFrame)->event(event);
+            paintFocusMark();
+            return true;
+        }
         break;
     case QEvent::Resize:
         if (watched == viewportArea)

@@ -4,7 +4,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QScrollBar;
 class QSlider;
@@ -55,6 +57,10 @@ public:
     QWidget *horizontalBarRow = nullptr;
     QWidget *scrollCorner = nullptr;
     QTimer *renderTimer = nullptr;
+    // Ctrl with plus, minus and 0, while the preview is on screen.
+    QAction *zoomInAction = nullptr;
+    QAction *zoomOutAction = nullptr;
+    QAction *fitAction = nullptr;
 
     // The decoded picture of the open preview; the only one held.
     QImage previewPicture;
@@ -74,8 +80,11 @@ public:
     void renderAfterZoom();
     void chooseMagnifierPlus();
     void chooseMagnifierMinus();
+    // The buttons and their keys: one step about the viewport's centre.
     void zoomIn();
     void zoomOut();
+    // Fitted to the viewport's width again, its top shown, as a page opens.
+    void zoomToFit();
     void imagePressed();
     void horizontalScrolled();
     void verticalScrolled();
@@ -93,6 +102,10 @@ protected:
 
 private:
     void setZoom(int percent);
+    void zoomAboutCentre(int percent);
+    // The arrows, PageUp, PageDown, Home and End while the viewport has the focus; false for any other key.
+    bool scrollByKey(const QKeyEvent *key);
+    void paintFocusMark();
     void placeImage(QRect rect);
     QSize viewport() const;
 };

@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QPainter>
 #include <QScreen>
@@ -109,6 +111,18 @@ namespace {
 
 constexpr int kPerforationHeight = 10;
 const QColor kStripGray(128, 128, 128);
+constexpr int kFocusMarkWidth = 2;
+
+// The keyboard focus on a control that paints itself: a band in the highlight colour inside its edge.
+void drawFocusMark(QPainter &painter, const QRect &rect, const QPalette &palette)
+{
+    painter.save();
+    painter.setPen(QPen(palette.color(QPalette::Highlight), kFocusMarkWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect).adjusted(kFocusMarkWidth / 2.0, kFocusMarkWidth / 2.0, -kFocusMarkWidth / 2.0,
+                                           -kFocusMarkWidth / 2.0));
+    painter.restore();
+}
 
 QIcon twoStateIcon(const QString &name)
 {
@@ -167,7 +181,7 @@ ThumbnailStrip::ThumbnailStrip(QWidget *parent)
 {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMinimumWidth(0);
 }
 
@@ -278,6 +292,15 @@ void ThumbnailStrip::paintEvent(QPaintEvent *)
             painter.drawImage(frame.adjusted(2, 2, -2, -2), picture);
         }
     }
+    if (hasFocus())
+        paintFocusMark(painter);
+}
+
+// Around the current slide's panel, where the arrow keys work; around the whole strip when it has none.
+void ThumbnailStrip::paintFocusMark(QPainter &painter)
+{
+    const int position = currentPosition();
+    drawFocusMark(painter, position < 0 ? rect() : panelRect(position), palette());
 }
 
 void ThumbnailStrip::mousePressEvent(QMouseEvent *event)
@@ -392,6 +415,24 @@ PresentationWindow::PresentationWindow(AppContext &context, Shell *shell, QWidge
     minimizeAction->setShortcutContext(Qt::WindowShortcut);
     addAction(minimizeAction);
     connect(minimizeAction, &QAction::triggered, this, &QWidget::showMinimized);
+    createSlideKeys();
+
+    // The buttons take the focus with Tab only: a click leaves the keyboard where it was, in the page.
+    for (QToolButton *button : {frame->previousButton, frame->nextButton, previousSlideButton, firstSlideButton,
+                                nextSlideButton, lastSlideButton})
+        setUpKeyboardButton(button);
+    // A picture slide takes the focus too, so that PageUp and PageDown work on it.
+    frame->picturePanel->setFocusPolicy(Qt::TabFocus);
+    frame->picturePanel->setAccessibleName(tr("Slajd"));
+    frame->picturePanel->installEventFilter(this);
+
+    auto *toolBarRoom = new QWidget(frame->toolBar);
+    toolBarRoom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    frame->toolBar->addWidget(toolBarRoom);
+    slideCounter = new QLabel(frame->toolBar);
+    slideCounter->setObjectName(QStringLiteral("slideCounter"));
+    slideCounter->setContentsMargins(8, 0, 12, 0);
+    frame->toolBar->addWidget(slideCounter);
 
     focusTimer = new QTimer(this);
     focusTimer->setObjectName(QStringLiteral("focusTimer"));
@@ -480,10 +521,157 @@ void PresentationWindow::slideChanged()
         lastSlideButton->setEnabled(steps.forward);
         strip->refresh();
     }
+    updateSlideCounter();
     if (frame->slideType == QLatin1String("HTML")) {
         focusTimer->stop();
         focusTimer->start();
     }
+}
+
+QAction *PresentationWindow::addSlideKey(const char *name, const QKeySequence &key, Qt::ShortcutContext context,
+                                         SlideStep step)
+{
+    auto *action = new QAction(this);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    action->setShortcutContext(context);
+    connect(action, &QAction::triggered, this, [this, step] { stepByKey(step); });
+    return action;
+}
+
+// The web view keeps the keys it is given: only shortcuts of the window reach the slides while the page has the
+// focus. They stay enabled at the ends, so that a key there does nothing rather than scroll the page.
+void PresentationWindow::createSlideKeys()
+{
+    previousSlideAction = addSlideKey("previousSlideAction", QKeySequence(Qt::ALT | Qt::Key_Left), Qt::WindowShortcut,
+                                      SlideStep::Previous);
+    nextSlideAction =
+        addSlideKey("nextSlideAction", QKeySequence(Qt::ALT | Qt::Key_Right), Qt::WindowShortcut, SlideStep::Next);
+    firstSlideAction =
+        addSlideKey("firstSlideAction", QKeySequence(Qt::ALT | Qt::Key_Home), Qt::WindowShortcut, SlideStep::First);
+    lastSlideAction =
+        addSlideKey("lastSlideAction", QKeySequence(Qt::ALT | Qt::Key_End), Qt::WindowShortcut, SlideStep::Last);
+    addActions({previousSlideAction, nextSlideAction, firstSlideAction, lastSlideAction});
+    pageUpSlideAction = addSlideKey("pageUpSlideAction", QKeySequence(Qt::Key_PageUp), Qt::WidgetWithChildrenShortcut,
+                                    SlideStep::Previous);
+    pageDownSlideAction = addSlideKey("pageDownSlideAction", QKeySequence(Qt::Key_PageDown),
+                                      Qt::WidgetWithChildrenShortcut, SlideStep::Next);
+    for (QWidget *slide : {static_cast<QWidget *>(frame->pagePanel), static_cast<QWidget *>(frame->picturePanel)})
+        slide->addActions({pageUpSlideAction, pageDownSlideAction});
+}
+
+void PresentationWindow::setUpKeyboardButton(QToolButton *button)
+{
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(this);
+    m_keyboardButtons.append(button);
+}
+
+// Enter and Return press a focused button as Space does; Space stays the button's own while it has the focus, not
+// the main window's minimising of the presentation windows.
+bool PresentationWindow::handleButtonKey(QToolButton *button, QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (enter || key->key() == Qt::Key_Space)
+            event->accept();
+        return false;
+    }
+    if (!enter)
+        return false;
+    button->click();
+    return true;
+}
+
+void PresentationWindow::stepByKey(SlideStep step)
+{
+    const bool back = step == SlideStep::Previous || step == SlideStep::First;
+    if (!(back ? frame->previousAction : frame->nextAction)->isEnabled())
+        return;
+    // Showing the slide hides the page or the picture for a moment, which moves the focus on.
+    const bool onSlide = slideHasFocus();
+    switch (step) {
+    case SlideStep::Previous:
+        showPreviousSlide();
+        break;
+    case SlideStep::Next:
+        showNextSlide();
+        break;
+    case SlideStep::First:
+        showFirstSlide();
+        break;
+    case SlideStep::Last:
+        showLastSlide();
+        break;
+    }
+    if (onSlide)
+        focusSlide();
+}
+
+bool PresentationWindow::slideHasFocus() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == frame->picturePanel || frame->pagePanel->isAncestorOf(focused));
+}
+
+void PresentationWindow::focusSlide()
+{
+    if (!frame->picturePanel->isHidden())
+        frame->picturePanel->setFocus(Qt::OtherFocusReason);
+    else if (!frame->pagePanel->isHidden())
+        frame->browser->setFocus(Qt::OtherFocusReason);
+}
+
+// Tab goes from the slide to the strip, its buttons, then "Wstecz" and "Dalej", and round to the slide. The web
+// view's own focus widget comes and goes with its page, so the order is kept here rather than in the focus chain.
+QList<QWidget *> PresentationWindow::tabStops() const
+{
+    return {frame->browser,      frame->picturePanel,   strip,
+            previousSlideButton, firstSlideButton,      nextSlideButton,
+            lastSlideButton,     frame->previousButton, frame->nextButton};
+}
+
+bool PresentationWindow::focusNextPrevChild(bool next)
+{
+    const QList<QWidget *> stops = tabStops();
+    const QWidget *focused = QApplication::focusWidget();
+    const auto holds = [focused](const QWidget *stop) {
+        return focused && (stop == focused || stop->isAncestorOf(focused));
+    };
+    const auto current = std::find_if(stops.cbegin(), stops.cend(), holds);
+    if (current == stops.cend())
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = stops.size();
+    const qsizetype start = current - stops.cbegin();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *stop = stops.at((start + (next ? step : count - step)) % count);
+        if (stop->isVisible() && stop->isEnabled()) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
+void PresentationWindow::updateSlideCounter()
+{
+    const FbQuery *slides = frame->slidesQuery;
+    const bool any = slides->isOpen() && !slides->isEmpty();
+    const QString counter =
+        any ? tr("Slajd %1 z %2").arg(slides->asInteger(QStringLiteral("KOLEJ"))).arg(slides->recordCount())
+            : QString();
+    if (counter == slideCounter->text())
+        return;
+    // The label tells a screen reader of its new text itself; the strip, where the arrow keys change the slide, and
+    // the picture say it in their descriptions.
+    slideCounter->setText(counter);
+    strip->setAccessibleDescription(counter);
+    frame->picturePanel->setAccessibleDescription(counter);
 }
 
 void PresentationWindow::showPreviousSlide()
@@ -534,6 +722,28 @@ void PresentationWindow::pointerOverCurrentSlide()
 
 bool PresentationWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            m_tabbedTo = static_cast<QWidget *>(watched);
+        else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_tabbedTo = nullptr;
+    }
+    if (auto *button = qobject_cast<QToolButton *>(watched); button && m_keyboardButtons.contains(button)) {
+        // The style's own mark on a flat button is faint: a clear one over the button as the style drew it.
+        if (event->type() == QEvent::Paint && button->hasFocus()) {
+            static_cast<QObject *>(button)->event(event);
+            QPainter painter(button);
+            drawFocusMark(painter, button->rect(), button->palette());
+            return true;
+        }
+        return handleButtonKey(button, event) || QWidget::eventFilter(watched, event);
+    }
+    // Painted before the panel draws its border, which the mark leaves alone.
+    if (watched == frame->picturePanel && event->type() == QEvent::Paint && frame->picturePanel->hasFocus()) {
+        QPainter painter(frame->picturePanel);
+        drawFocusMark(painter, frame->picturePanel->rect().adjusted(1, 1, -1, -1), frame->picturePanel->palette());
+    }
     if (watched == strip && event->type() == QEvent::MouseMove) {
         const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
         if (strip->onCurrentPictures(pos))
@@ -556,6 +766,8 @@ void PresentationWindow::clickIntoPage()
         return;
     focusTimer->stop();
     if (!isActiveWindow())
+        return;
+    if (m_tabbedTo && m_tabbedTo->hasFocus())
         return;
     frame->browser->setFocus(Qt::OtherFocusReason);
 }

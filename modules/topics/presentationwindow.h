@@ -9,6 +9,9 @@
 
 class QAction;
 class QFrame;
+class QKeySequence;
+class QLabel;
+class QPainter;
 class QTimer;
 class QToolButton;
 
@@ -92,6 +95,7 @@ protected:
 
 private:
     QRect panelRect(int position) const;
+    void paintFocusMark(QPainter &painter);
 
     FbQuery *m_slides = nullptr;
     int m_columns = 1;
@@ -126,6 +130,15 @@ public:
     QToolButton *lastSlideButton = nullptr;
     ThumbnailStrip *strip = nullptr;
     QAction *minimizeAction = nullptr;
+    // The slide keys: Alt with Left, Right, Home or End anywhere in the window, PageUp and PageDown on the slide.
+    QAction *previousSlideAction = nullptr;
+    QAction *nextSlideAction = nullptr;
+    QAction *firstSlideAction = nullptr;
+    QAction *lastSlideAction = nullptr;
+    QAction *pageUpSlideAction = nullptr;
+    QAction *pageDownSlideAction = nullptr;
+    // "Slajd n z m", in the tool bar over the slide.
+    QLabel *slideCounter = nullptr;
     QTimer *focusTimer = nullptr;
     FbQuery *slideNamesQuery = nullptr;
 
@@ -137,6 +150,15 @@ public:
     void showFirstSlide();
     void showNextSlide();
     void showLastSlide();
+    enum class SlideStep
+    {
+        Previous,
+        Next,
+        First,
+        Last
+    };
+    // A slide key: the same move as the buttons, none where the buttons are disabled; the focus stays on the slide.
+    void stepByKey(SlideStep step);
     void pointerOverStrip(QPoint pos);
     void pointerOverCurrentSlide();
     void focusPage();
@@ -145,8 +167,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void createSlideKeys();
+    QAction *addSlideKey(const char *name, const QKeySequence &key, Qt::ShortcutContext context, SlideStep step);
+    void setUpKeyboardButton(QToolButton *button);
+    bool handleButtonKey(QToolButton *button, QEvent *event);
+    void updateSlideCounter();
+    bool slideHasFocus() const;
+    void focusSlide();
+    QList<QWidget *> tabStops() const;
     void placeWindow();
     void openSlideNames(const QString &module, int id);
     void clickIntoPage();
@@ -154,6 +185,9 @@ private:
 
     AppContext &m_context;
     Shell *m_shell;
+    QList<QToolButton *> m_keyboardButtons;
+    // The control the user last reached with Tab; the focus click leaves it the focus.
+    QWidget *m_tabbedTo = nullptr;
     bool m_started = false;
 };
 
