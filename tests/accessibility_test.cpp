@@ -16,6 +16,7 @@
 #include "passworddialog.h"
 #include "presentationwindow.h"
 #include "programrun.h"
+#include "quizmodule.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -30,8 +31,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QContextMenuEvent>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWebEngineProfile>
 
 #include <functional>
@@ -40,6 +44,31 @@ using namespace kolva;
 using namespace kolva::testing;
 
 namespace {
+
+// One test of a single question whose right answer is "B", so that answering "A" ends it with a mistake.
+QMap<QString, QString> contentWithATest()
+{
+    QMap<QString, QString> sources = smallContent();
+    sources.insert(QStringLiteral("test.rec"), QStringLiteral(R"(@node
+id: 1
+parent: 0
+type: T
+order: 1
+name: Ergonomia
+
+@question
+id: 101
+test: 1
+q: Ile przerw w pracy?
+a: Jedna
+b: Co godzinę pięć minut
+c: Żadnej
+d: Dwie
+answer: B
+link:
+)"));
+    return sources;
+}
 
 bool isControl(const QWidget *widget)
 {
@@ -83,7 +112,7 @@ class AccessibilityTest : public QObject
 private slots:
     void initTestCase()
     {
-        m_content = std::make_unique<ContentFixture>(smallContent());
+        m_content = std::make_unique<ContentFixture>(contentWithATest());
         installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
         QFile::setPermissions(m_private.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_run = std::make_unique<Run>(m_content->programFolder(), m_private.path());
@@ -147,6 +176,23 @@ private slots:
         QTest::newRow("publisher") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
             run.program->windows().publisher->show();
             return run.program->windows().publisher;
+        });
+        QTest::newRow("tests module, question page") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
+            run.form()->showQuizAction->trigger();
+            QuizModule *quiz = run.program->windows().quiz;
+            quiz->tree->setCurrentItem(quiz->tree->topLevelItem(0));
+            quiz->startButton->click();
+            return run.form();
+        });
+        QTest::newRow("tests module, summary page") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
+            run.form()->showQuizAction->trigger();
+            QuizModule *quiz = run.program->windows().quiz;
+            quiz->tree->setCurrentItem(quiz->tree->topLevelItem(0));
+            quiz->startButton->click();
+            quiz->chooseAnswer(0);
+            quiz->confirmButton->click();
+            quiz->nextButton->click();
+            return quiz->pages->currentWidget() == quiz->summaryPage ? run.form() : nullptr;
         });
         QTest::newRow("documents module, a document's preview")
             << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {

@@ -455,6 +455,25 @@ private slots:
         QTest::newRow("empty pool size") << poolSizeText(0) << "Wylosowanych z zestawu 0 pytań.";
         QTest::newRow("score") << scoreText(67) << "67%";
         QTest::newRow("full score") << scoreText(100) << "100%";
+        QTest::newRow("answer name") << answerAccessibleName(2, " Lampa ") << "Odpowiedź C: Lampa";
+        QTest::newRow("question awaiting its answer")
+            << questionAnnouncement("Pytanie 3/10:", "Ile przerw", {"Jedna", "Dwie.", "Trzy?", "Cztery"},
+                                    answerStateFor(true, "B", "A"))
+            << "Pytanie 3/10: Ile przerw. Odpowiedź A: Jedna. Odpowiedź B: Dwie. Odpowiedź C: Trzy? "
+               "Odpowiedź D: Cztery.";
+        QTest::newRow("question answered wrongly")
+            << questionAnnouncement("Pytanie 1/2:", "Ile?", {"1", "2", "3", "4"}, answerStateFor(false, "C", "A"))
+            << "Pytanie 1/2: Ile? Odpowiedź A: 1. Odpowiedź B: 2. Odpowiedź C: 3. Odpowiedź D: 4. "
+               "Błędna odpowiedź (poprawna 'A').";
+        QTest::newRow("feedback right") << feedbackAnnouncement(answerStateFor(false, "A", "A"), errorCounterText(0))
+                                        << "Poprawna odpowiedź. Ilość błędów: 0.";
+        QTest::newRow("feedback wrong") << feedbackAnnouncement(answerStateFor(false, "B", "D"), errorCounterText(2))
+                                        << "Błędna odpowiedź (poprawna 'D'). Ilość błędów: 2.";
+        QTest::newRow("no feedback while awaiting")
+            << feedbackAnnouncement(answerStateFor(true, "A", "A"), errorCounterText(0)) << "";
+        QTest::newRow("summary") << summaryAnnouncement("Pożar", 10, 3, 70)
+                                 << "Podsumowanie testu: Pożar. Ilość pytań w teście: 10. Błędnych odpowiedzi: 3. "
+                                    "Wynik testu: 70%.";
     }
     void texts()
     {

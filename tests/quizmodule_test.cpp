@@ -6,6 +6,7 @@
 #include "panelhost.h"
 #include "windowenvironment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -39,8 +40,8 @@ QMap<QString, QString> content()
     };
     auto question = [&](int id, int test, const char *right, const QString &link) {
         const QString q = id == 105 ? QString("Czy 2+2=4 w pytaniu %1?").arg(id) : QString("Pytanie numer %1?").arg(id);
-        text += QString("@question\nid: %1\ntest: %2\nq: %5\na: Odpowiedź A\nb: Odpowiedź B\n"
-                        "c: Odpowiedź C\nd: Odpowiedź D\nanswer: %3\nlink: %4\n\n")
+        text += QString("@question\nid: %1\ntest: %2\nq: %5\na: Krzesło %1\nb: Biurko %1\n"
+                        "c: Lampa %1\nd: Monitor %1\nanswer: %3\nlink: %4\n\n")
                     .arg(id)
                     .arg(test)
                     .arg(QString::fromLatin1(right), link, q);
@@ -75,6 +76,63 @@ class QuizModuleTest : public QObject
         const int index = QString::fromLatin1(letter).at(0).unicode() - 'A';
         QTest::mouseClick(m_tests->answerTexts[index], Qt::LeftButton);
         QTest::mouseClick(m_tests->confirmButton, Qt::LeftButton);
+    }
+
+    // Test 11 from the start page to the summary, with the mouse, one letter a question.
+    void runWithTheMouse(const char *const (&given)[7])
+    {
+        QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
+        for (int i = 0; i < 7; ++i) {
+            QTRY_COMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie %1/7:").arg(i + 1));
+            answer(given[i]);
+            if (m_tests->answerStatus->text() == QStringLiteral("Błędna odpowiedź"))
+                QTest::mouseClick(m_tests->nextButton, Qt::LeftButton);
+        }
+        QTRY_COMPARE(m_tests->pages->currentWidget(), m_tests->summaryPage);
+    }
+
+    // What a run leaves behind: the summary's lines and the recorded answers.
+    QStringList outcome() const
+    {
+        return QStringList({m_tests->summaryQuestionCount->text(), m_tests->summaryErrorCount->text(),
+                            m_tests->summaryScore->text()}) +
+               m_tests->run().answers().lines() + m_tests->run().wrongAnswers().lines();
+    }
+
+    static QWidget *focused() { return QApplication::focusWidget(); }
+
+    // Presses Tab until target has the focus; false when it never gets there.
+    static bool tabTo(QWidget *target)
+    {
+        for (int i = 0; i < 20 && focused() && !target->hasFocus(); ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        return target->hasFocus();
+    }
+
+    // What a screen reader says when the module announces something: the labels of the notification area shown.
+    QString announcement() const
+    {
+        auto *area = m_tests->content->findChild<QWidget *>("announcer");
+        if (!area || !area->isVisible())
+            return QString();
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
+        if (!accessible || accessible->role() != QAccessible::Notification)
+            return QStringLiteral("(not a notification)");
+        QStringList texts;
+        for (int i = 0; i < accessible->childCount(); ++i)
+            texts.append(accessible->child(i)->text(QAccessible::Name));
+        return texts.join(QLatin1Char(' '));
+    }
+
+    // "-" for an answer a screen reader reports unchecked, "x" for a checked one, A to D.
+    QString checkedAnswers() const
+    {
+        QString marks;
+        for (QWidget *panel : m_tests->answerPanels) {
+            const bool checked = QAccessible::queryAccessibleInterface(panel)->state().checked;
+            marks += checked ? QLatin1Char('x') : QLatin1Char('-');
+        }
+        return marks;
     }
 
 private slots:
@@ -323,6 +381,254 @@ private slots:
         m_tests->tree->setCurrentItem(testNode(2));
         m_tests->startNextTest();
         QCOMPARE(m_tests->tree->currentItem(), testNode(0));
+    }
+
+    // The whole test by keyboard alone, each way of choosing, ends as the same answers by mouse do.
+    void keyboardRun_endsAsTheMouseRunDoes_data()
+    {
+        QTest::addColumn<QString>("choose");
+        QTest::addColumn<int>("confirmKey");
+        QTest::newRow("letters, Return") << "letters" << int(Qt::Key_Return);
+        QTest::newRow("lower-case letters, Enter") << "lower-case letters" << int(Qt::Key_Enter);
+        QTest::newRow("digits, Return") << "digits" << int(Qt::Key_Return);
+        QTest::newRow("arrows and Space, Space") << "arrows" << int(Qt::Key_Space);
+    }
+    void keyboardRun_endsAsTheMouseRunDoes()
+    {
+        QFETCH(QString, choose);
+        QFETCH(int, confirmKey);
+        // Right answers A,B,C,D,A,B,C; only questions 3 and 7 answered rightly, so few waits for the step.
+        const char *const given[7] = {"B", "C", "C", "A", "B", "A", "C"};
+        m_tests->tree->setCurrentItem(testNode(0));
+        runWithTheMouse(given);
+        const QStringList byMouse = outcome();
+        QCOMPARE(byMouse.mid(0, 3), QStringList({"7", "5", "29%"}));
+        QTest::mouseClick(m_tests->repeatTestButton, Qt::LeftButton);
+        QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
+
+        m_tests->tree->setFocus();
+        QVERIFY(tabTo(m_tests->startButton));
+        QTest::keyClick(m_tests->startButton, Qt::Key_Space);
+        QCOMPARE(m_tests->pages->currentWidget(), m_tests->questionPage);
+        for (int i = 0; i < 7; ++i) {
+            QTRY_COMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie %1/7:").arg(i + 1));
+            QVERIFY2(m_tests->answerPanels[0]->hasFocus(), "a new question starts at its first answer");
+            const int index = given[i][0] - 'A';
+            if (choose == "letters") {
+                QTest::keyClick(focused(), char('A' + index));
+            } else if (choose == "lower-case letters") {
+                QTest::keyClick(focused(), char('a' + index));
+            } else if (choose == "digits") {
+                QTest::keyClick(focused(), char('1' + index));
+            } else {
+                for (int step = 0; step < index; ++step)
+                    QTest::keyClick(focused(), Qt::Key_Down);
+                QTest::keyClick(focused(), Qt::Key_Space);
+            }
+            QCOMPARE(m_tests->run().selectedLetter(), QString::fromLatin1(given[i]));
+            QVERIFY2(m_tests->answerPanels[index]->hasFocus(), "the chosen answer has the focus");
+            QTest::keyClick(focused(), Qt::Key(confirmKey));
+            QVERIFY(m_tests->run().confirmed());
+            if (m_tests->answerStatus->text() == QStringLiteral("Błędna odpowiedź")) {
+                QVERIFY(tabTo(m_tests->nextButton));
+                QTest::keyClick(focused(), Qt::Key_Space);
+            }
+        }
+        QTRY_COMPARE(m_tests->pages->currentWidget(), m_tests->summaryPage);
+        QCOMPARE(outcome(), byMouse);
+        // The keyboard goes on from the summary: the review of mistakes first, and a repeat back to the start.
+        QCOMPARE(focused()->objectName(), QStringLiteral("showWrongAnswersButton"));
+        QVERIFY(tabTo(m_tests->repeatTestButton));
+        QTest::keyClick(focused(), Qt::Key_Space);
+        QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
+        QVERIFY(m_tests->startButton->hasFocus());
+    }
+
+    // A run without mistakes has no mistakes to review: the focus lands on "Powtórz test".
+    void keyboardRunWithoutMistakes_leavesTheFocusOnRepeat()
+    {
+        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->startButton->setFocus();
+        QTest::keyClick(focused(), Qt::Key_Space);
+        const QString rights = "ABCDABC";
+        for (int i = 0; i < 7; ++i) {
+            QTRY_COMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie %1/7:").arg(i + 1));
+            QTest::keyClick(focused(), rights.at(i).toLatin1());
+            QTest::keyClick(focused(), Qt::Key_Return);
+        }
+        QTRY_COMPARE(m_tests->pages->currentWidget(), m_tests->summaryPage);
+        QVERIFY(!m_tests->showWrongAnswersButton->isEnabled());
+        QVERIFY(focused());
+        QCOMPARE(focused()->objectName(), QStringLiteral("repeatTestButton"));
+    }
+
+    // A to D and 1 to 4 choose only while a question awaits its answer on the page shown, as a click does.
+    void answerKeys_chooseOnlyOnTheQuestionPage_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("answerTo101"); // the letter stored for the first question afterwards
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("answer focused, B") << "answer" << int(Qt::Key_B) << "B" << false;
+        QTest::newRow("button focused, 2") << "button" << int(Qt::Key_2) << "B" << false;
+        QTest::newRow("nothing chosen, Return") << "answer" << int(Qt::Key_Return) << "" << false;
+        QTest::newRow("answered already, B") << "answered" << int(Qt::Key_B) << "C" << true;
+        QTest::newRow("answered already, Return") << "answered" << int(Qt::Key_Return) << "C" << true;
+        QTest::newRow("tree focused, B") << "tree" << int(Qt::Key_B) << "" << false;
+        QTest::newRow("start page, B") << "start page" << int(Qt::Key_B) << "" << false;
+        QTest::newRow("start page, Return") << "start page" << int(Qt::Key_Return) << "" << false;
+        QTest::newRow("summary page, B") << "summary page" << int(Qt::Key_B) << "A" << true;
+        QTest::newRow("summary page, 1") << "summary page" << int(Qt::Key_1) << "A" << true;
+    }
+    void answerKeys_chooseOnlyOnTheQuestionPage()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, key);
+        QFETCH(QString, answerTo101);
+        QFETCH(bool, confirmed);
+        m_tests->tree->setCurrentItem(testNode(0));
+        QWidget *target = m_tests->startButton;
+        if (place == "summary page") {
+            const char *const given[7] = {"A", "A", "A", "A", "A", "A", "A"};
+            runWithTheMouse(given);
+            target = m_tests->repeatTestButton;
+        } else if (place != "start page") {
+            QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
+            if (place == "answered")
+                answer("C");
+            target = place == "button" ? static_cast<QWidget *>(m_tests->hintButton)
+                     : place == "tree" ? static_cast<QWidget *>(m_tests->tree)
+                                       : static_cast<QWidget *>(m_tests->answerPanels[0]);
+        }
+        QWidget *page = m_tests->pages->currentWidget();
+        const int errors = m_tests->run().errorCount();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(m_tests->run().answers().value("101"), answerTo101);
+        QCOMPARE(m_tests->run().confirmed(), confirmed);
+        QCOMPARE(m_tests->run().errorCount(), errors);
+        QCOMPARE(m_tests->pages->currentWidget(), page);
+    }
+
+    void arrowsAndTab_walkTheAnswersThenTheButtons()
+    {
+        m_tests->tree->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
+        QVERIFY(m_tests->answerPanels[0]->hasFocus());
+        QTest::keyClick(focused(), Qt::Key_Up);
+        QVERIFY2(m_tests->answerPanels[3]->hasFocus(), "up from the first answer goes round to the last");
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QTest::keyClick(focused(), Qt::Key_Down);
+        QVERIFY(m_tests->answerPanels[1]->hasFocus());
+        QVERIFY2(m_tests->run().selectedLetter().isEmpty(), "moving the focus chooses nothing");
+
+        // The answers in order, then the buttons that can be pressed on the first question.
+        m_tests->answerPanels[0]->setFocus();
+        const QStringList order = {"answerPanelB", "answerPanelC", "answerPanelD", "hintButton", "finishButton",
+                                   "soundsBox"};
+        for (const QString &name : order) {
+            QTest::keyClick(focused(), Qt::Key_Tab);
+            QCOMPARE(focused()->objectName(), name);
+        }
+    }
+
+    void answerPanels_areRadioButtonsNamedAfterTheirAnswers()
+    {
+        m_tests->tree->setCurrentItem(testNode(0));
+        QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
+        const QStringList names = {"Odpowiedź A: Krzesło 101", "Odpowiedź B: Biurko 101", "Odpowiedź C: Lampa 101",
+                                   "Odpowiedź D: Monitor 101"};
+        for (int i = 0; i < 4; ++i) {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_tests->answerPanels[i]);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->role(), QAccessible::RadioButton);
+            QCOMPARE(accessible->text(QAccessible::Name), names[i]);
+            QVERIFY(accessible->state().focusable);
+            QVERIFY(accessible->state().checkable);
+        }
+        QCOMPARE(checkedAnswers(), "----");
+        QTest::keyClick(focused(), 'c');
+        QCOMPARE(checkedAnswers(), "--x-");
+        QVERIFY(QAccessible::queryAccessibleInterface(m_tests->answerPanels[2])->state().focused);
+
+        // The screen reader's own "press" on an answer chooses it, as a click does.
+        QAccessibleActionInterface *actions =
+            QAccessible::queryAccessibleInterface(m_tests->answerPanels[3])->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(m_tests->run().selectedLetter(), QStringLiteral("D"));
+        QCOMPARE(checkedAnswers(), "---x");
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(m_tests->answerStatus->text(), QStringLiteral("Błędna odpowiedź"));
+        QCOMPARE(checkedAnswers(), "---x"); // the confirmed choice stays marked
+
+        QTest::mouseClick(m_tests->nextButton, Qt::LeftButton);
+        QCOMPARE(checkedAnswers(), "----");
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_tests->answerPanels[0])->text(QAccessible::Name),
+                 QStringLiteral("Odpowiedź A: Krzesło 102"));
+    }
+
+    void questionsAndFeedback_areAnnounced()
+    {
+        m_tests->tree->setCurrentItem(testNode(0));
+        QCOMPARE(announcement(), QString());
+        QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
+        QCOMPARE(announcement(), "Pytanie 1/7: Pytanie numer 101? Odpowiedź A: Krzesło 101. Odpowiedź B: Biurko 101. "
+                                 "Odpowiedź C: Lampa 101. Odpowiedź D: Monitor 101.");
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_tests->questionPage)->text(QAccessible::Name),
+                 QStringLiteral("Pytanie 1/7: Pytanie numer 101?"));
+        answer("C");
+        QCOMPARE(announcement(), "Błędna odpowiedź (poprawna 'A'). Ilość błędów: 1.");
+        QTest::mouseClick(m_tests->nextButton, Qt::LeftButton);
+        QCOMPARE(announcement(), "Pytanie 2/7: Pytanie numer 102? Odpowiedź A: Krzesło 102. Odpowiedź B: Biurko 102. "
+                                 "Odpowiedź C: Lampa 102. Odpowiedź D: Monitor 102.");
+        answer("B");
+        QCOMPARE(announcement(), "Poprawna odpowiedź. Ilość błędów: 1.");
+        QTRY_COMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie 3/7:"));
+        // Half a second is too short to say the outcome before the next question: it comes again first.
+        const QString afterRightAnswer = announcement();
+        QVERIFY2(afterRightAnswer.startsWith("Poprawna odpowiedź. Pytanie 3/7: Pytanie numer 103? Odpowiedź A: "),
+                 qPrintable(afterRightAnswer));
+        // An answered question shown again says its outcome with it.
+        QTest::mouseClick(m_tests->previousButton, Qt::LeftButton);
+        QVERIFY(announcement().endsWith("Odpowiedź D: Monitor 102. Poprawna odpowiedź."));
+        QTest::mouseClick(m_tests->nextButton, Qt::LeftButton);
+        const char *rights[] = {"C", "D", "A", "B", "C"};
+        for (int i = 0; i < 5; ++i) {
+            QTRY_COMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie %1/7:").arg(i + 3));
+            answer(rights[i]);
+        }
+        QTRY_COMPARE(m_tests->pages->currentWidget(), m_tests->summaryPage);
+        QCOMPARE(announcement(), "Poprawna odpowiedź. Podsumowanie testu: Ergonomia. Ilość pytań w teście: 7. "
+                                 "Błędnych odpowiedzi: 1. Wynik testu: 86%.");
+        // Another test drawn: nothing of the old run is said again.
+        m_tests->tree->setCurrentItem(testNode(1));
+        QCOMPARE(announcement(), QString());
+    }
+
+    void pageControls_haveTrimmedAccessibleNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("start") << "startButton" << "Rozpocznij test";
+        QTest::newRow("back") << "previousButton" << "Wstecz";
+        QTest::newRow("next") << "nextButton" << "Dalej";
+        QTest::newRow("confirm") << "confirmButton" << "Zatwierdź";
+        QTest::newRow("hint") << "hintButton" << "Podpowiedź";
+        QTest::newRow("finish") << "finishButton" << "Zakończ";
+        QTest::newRow("sounds") << "soundsBox" << "Odtwarzaj dźwięki";
+        QTest::newRow("wrong answers") << "showWrongAnswersButton" << "Pokaż błędne odpowiedzi";
+        QTest::newRow("repeat") << "repeatTestButton" << "Powtórz test";
+        QTest::newRow("next test") << "nextTestButton" << "Następny test";
+    }
+    void pageControls_haveTrimmedAccessibleNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        auto *widget = m_tests->pages->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
     }
 };
 

@@ -194,6 +194,60 @@ QString scoreText(int score)
     return QLocale().toString(score) + QLocale().percent();
 }
 
+namespace {
+
+// A screen reader pauses at the end of a sentence; texts that already end in punctuation keep theirs.
+QString Sentence(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || QStringLiteral(".?!:;").contains(trimmed.back()))
+        return trimmed;
+    return trimmed + QLatin1Char('.');
+}
+
+QString OutcomeSentence(const AnswerState &state)
+{
+    if (state.status.isEmpty())
+        return QString();
+    const QString correction = state.correction.trimmed();
+    return Sentence(correction.isEmpty() ? state.status : state.status + QLatin1Char(' ') + correction);
+}
+
+} // namespace
+
+QString answerAccessibleName(int index, const QString &text)
+{
+    return QObject::tr("Odpowiedź %1: %2").arg(answerLetters().value(index), text.trimmed());
+}
+
+QString questionAnnouncement(const QString &counter, const QString &question, const QStringList &answers,
+                             const AnswerState &state)
+{
+    QStringList sentences = {Sentence(counter + QLatin1Char(' ') + question.trimmed())};
+    for (int i = 0; i < answers.size(); ++i)
+        sentences.append(Sentence(answerAccessibleName(i, answers.at(i))));
+    const QString outcome = OutcomeSentence(state);
+    if (!outcome.isEmpty())
+        sentences.append(outcome);
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString feedbackAnnouncement(const AnswerState &state, const QString &errorText)
+{
+    const QString outcome = OutcomeSentence(state);
+    return outcome.isEmpty() ? QString() : outcome + QLatin1Char(' ') + Sentence(errorText);
+}
+
+QString summaryAnnouncement(const QString &testName, int questionCount, int errorCount, int score)
+{
+    const QLocale locale;
+    return QStringList({Sentence(QObject::tr("Podsumowanie testu: %1").arg(testName)),
+                        Sentence(QObject::tr("Ilość pytań w teście: %1").arg(locale.toString(questionCount))),
+                        Sentence(QObject::tr("Błędnych odpowiedzi: %1").arg(locale.toString(errorCount))),
+                        Sentence(QObject::tr("Wynik testu: %1").arg(scoreText(score)))})
+        .join(QLatin1Char(' '));
+}
+
 QuizRun::QuizRun(QVector<Question> questions)
     : m_questions(std::move(questions))
     , m_position(m_questions.isEmpty() ? 0 : 1)

@@ -116,6 +116,16 @@ QString scoreText(int score);
 // The green share of the result bar's inner width; the red part takes the rest.
 int greenBarWidth(int innerWidth, int score);
 
+// What a screen reader is told. An answer's name: "Odpowiedź A: " and its text.
+QString answerAccessibleName(int index, const QString &text);
+// A question coming up: its counter and text, the four answers, and its outcome once it has one.
+QString questionAnnouncement(const QString &counter, const QString &question, const QStringList &answers,
+                             const AnswerState &state);
+// A confirmation: the outcome and the error count; empty while the question awaits its answer.
+QString feedbackAnnouncement(const AnswerState &state, const QString &errorText);
+// The summary page's lines in one go.
+QString summaryAnnouncement(const QString &testName, int questionCount, int errorCount, int score);
+
 struct Question
 {
     int id = 0;

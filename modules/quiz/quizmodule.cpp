@@ -1,15 +1,22 @@
 #include "quizmodule.h"
 
+#include "announcer.h"
+#include "answerpanel.h"
 #include "appcontext.h"
 #include "contentqueries.h"
 #include "fbdatabase.h"
 #include "shell.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include <QAbstractButton>
 #include <QLocale>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -71,6 +78,13 @@ void paintPanel(QFrame *panel, const QColor &colour)
     panel->setPalette(p);
 }
 
+// Captions padded with blanks for the layout read badly; screen readers get them trimmed.
+void nameAfterCaption(std::initializer_list<QAbstractButton *> buttons)
+{
+    for (QAbstractButton *button : buttons)
+        button->setAccessibleName(button->text().trimmed());
+}
+
 } // namespace
 
 QuizModule::QuizModule(AppContext &context, Shell *shell, QWidget *parent)
@@ -87,6 +101,8 @@ QuizModule::QuizModule(AppContext &context, Shell *shell, QWidget *parent)
     createStartPage();
     createQuestionPage();
     createSummaryPage();
+    announcer = new Announcer(listPane);
+    pages->installEventFilter(this);
     pages->hide();
 
     nextQuestionTimer = new QTimer(this);
@@ -129,6 +145,7 @@ void QuizModule::createStartPage()
     poolSizeLabel = label(QStringLiteral("poolSizeLabel"), QString(), 13, false, startPage);
     page->addWidget(questionCountLabel);
     page->addWidget(poolSizeLabel);
+    nameAfterCaption({startButton});
     pages->addWidget(startPage);
     connect(startButton, &QToolButton::clicked, this, &QuizModule::startTest);
 }
@@ -146,7 +163,7 @@ void QuizModule::createQuestionPage()
     page->addWidget(questionText);
     for (int i = 0; i < 4; ++i) {
         const QString letter = answerLetters().at(i);
-        auto *panel = new QFrame(questionPage);
+        auto *panel = new AnswerPanel(i, questionPage);
         panel->setObjectName(QStringLiteral("answerPanel") + letter);
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setLineWidth(2);
@@ -173,6 +190,7 @@ void QuizModule::createQuestionPage()
         }
         answerPanels[i] = panel;
         page->addWidget(panel);
+        connect(panel, &AnswerPanel::pressed, this, &QuizModule::chooseAnswer);
     }
     auto *buttons = new QHBoxLayout;
     previousButton = new QPushButton(tr("Wstecz"), questionPage);
@@ -221,6 +239,12 @@ void QuizModule::createQuestionPage()
     statusRow->addWidget(answerCorrection);
     page->addWidget(status);
     pages->addWidget(questionPage);
+    nameAfterCaption({previousButton, nextButton, confirmButton, hintButton, finishButton, soundsBox});
+    // The answers first, then the buttons, whatever the order the widgets were made in.
+    QWidget *const order[] = {answerPanels[0], answerPanels[1], answerPanels[2], answerPanels[3], previousButton,
+                              nextButton,      confirmButton,   hintButton,      finishButton,    soundsBox};
+    for (int i = 1; i < int(std::size(order)); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(previousButton, &QPushButton::clicked, this, &QuizModule::showPreviousQuestion);
     connect(nextButton, &QPushButton::clicked, this, &QuizModule::showNextQuestion);
@@ -288,6 +312,7 @@ void QuizModule::createSummaryPage()
     bottom->addStretch(1);
     bottom->addWidget(nextTestButton);
     page->addLayout(bottom);
+    nameAfterCaption({showWrongAnswersButton, repeatTestButton, nextTestButton});
     pages->addWidget(summaryPage);
     connect(showWrongAnswersButton, &QPushButton::clicked, this, &QuizModule::showWrongAnswersWindow);
     connect(repeatTestButton, &QPushButton::clicked, this, &QuizModule::repeatTest);
@@ -312,6 +337,7 @@ void QuizModule::stopModule()
 void QuizModule::stopRun()
 {
     nextQuestionTimer->stop();
+    announcer->clear();
     if (closeWrongAnswers)
         closeWrongAnswers();
     if (m_run.running())
@@ -373,23 +399,27 @@ void QuizModule::prepareTest(int testId, const QString &name)
         m_context.seams.messages->showMessage(tr("Nie wylosowano pytań."));
     }
     m_run = QuizRun(questions);
+    announcer->clear();
+    m_outcomeToRepeat.clear();
     startTestName->setText(name);
     summaryTestName->setText(name);
     questionCountLabel->setText(QuestionCountText(m_run.questionCount()));
     poolSizeLabel->setText(poolSizeText(poolSize));
-    pages->setCurrentWidget(startPage);
     startButton->setEnabled(questionsQuery->isOpen());
+    showPage(startPage);
 }
 
 void QuizModule::startTest()
 {
     if (!m_run.start())
         return;
+    m_outcomeToRepeat.clear();
     for (QLabel *answer : answerTexts)
         answer->setStyleSheet(QStringLiteral("color: black;"));
     showQuestion();
-    pages->setCurrentWidget(questionPage);
-    pages->setFocus(Qt::OtherFocusReason);
+    showPage(questionPage);
+    focusAnswers();
+    announceQuestion();
 }
 
 void QuizModule::showQuestion()
@@ -404,10 +434,18 @@ void QuizModule::showQuestion()
 
     const AnswerState state = m_run.answerState();
     const QColor neutral = palette().color(QPalette::Button);
+    const QString stored = m_run.answers().value(QString::number(m_run.current().id));
     for (int i = 0; i < 4; ++i) {
         answerMarks[i]->setPixmap(QPixmap(pictureFile(state.marks[i].picture)));
         paintPanel(answerPanels[i], panelRgb(state.marks[i].colour, neutral));
+        const QString name = answerAccessibleName(i, answerTexts[i]->text());
+        if (answerPanels[i]->accessibleName() != name)
+            answerPanels[i]->setAccessibleName(name);
+        answerPanels[i]->setChosen(stored == answerLetters().at(i));
     }
+    const QString pageName = m_run.counterText() + QLatin1Char(' ') + questionText->text();
+    if (questionPage->accessibleName() != pageName)
+        questionPage->setAccessibleName(pageName);
     answerStatus->setText(state.status);
     answerStatus->setStyleSheet(state.statusColour.isValid() ? QStringLiteral("color: %1;").arg(state.statusColour.name())
                                                         : QString());
@@ -420,6 +458,70 @@ void QuizModule::showQuestion()
     hintButton->setEnabled(buttons.hint);
     finishButton->setEnabled(buttons.abandon);
     doubleClickHint->setVisible(buttons.doubleClickNote);
+}
+
+void QuizModule::showPage(QWidget *page)
+{
+    QWidget *current = pages->currentWidget();
+    QWidget *focus = pages->window()->focusWidget();
+    const bool focusOnOldPage = focus && current != page && current->isAncestorOf(focus);
+    // Left to itself, Qt would first hand the focus to the next control of the window, often the tree, and a
+    // screen reader would read that out on the way.
+    if (focusOnOldPage)
+        focus->clearFocus();
+    pages->setCurrentWidget(page);
+    if (!focusOnOldPage)
+        return;
+    if (page == questionPage)
+        focusAnswers();
+    else if (page == summaryPage)
+        (showWrongAnswersButton->isEnabled() ? showWrongAnswersButton : repeatTestButton)
+            ->setFocus(Qt::OtherFocusReason);
+    else if (startButton->isEnabled())
+        startButton->setFocus(Qt::OtherFocusReason);
+    else
+        tree->setFocus(Qt::OtherFocusReason);
+}
+
+void QuizModule::presentQuestion()
+{
+    const bool keyboardOnPages = focusIsOnPages();
+    // Taken off a button first: disabled, it would pass the focus on to the next button on the way.
+    if (QWidget *focus = pages->window()->focusWidget(); keyboardOnPages && qobject_cast<QAbstractButton *>(focus))
+        focus->clearFocus();
+    showQuestion();
+    if (keyboardOnPages)
+        focusAnswers();
+    announceQuestion();
+}
+
+void QuizModule::announceQuestion()
+{
+    const QStringList answers = {answerTexts[0]->text(), answerTexts[1]->text(), answerTexts[2]->text(),
+                                 answerTexts[3]->text()};
+    announce(questionAnnouncement(m_run.counterText(), questionText->text(), answers, m_run.answerState()));
+}
+
+void QuizModule::announce(const QString &text)
+{
+    announcer->announce(m_outcomeToRepeat.isEmpty() ? text : m_outcomeToRepeat + QLatin1Char(' ') + text);
+    m_outcomeToRepeat.clear();
+}
+
+void QuizModule::focusAnswers()
+{
+    AnswerPanel *target = answerPanels[0];
+    for (AnswerPanel *panel : answerPanels) {
+        if (panel->isChosen())
+            target = panel;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+bool QuizModule::focusIsOnPages() const
+{
+    const QWidget *focus = pages->window()->focusWidget();
+    return !focus || focus == pages || pages->isAncestorOf(focus);
 }
 
 void QuizModule::chooseAnswer(int index)
@@ -443,6 +545,10 @@ void QuizModule::confirmChosenAnswer()
     if (result == QuizRun::Confirmation::Refused)
         return;
     showQuestion();
+    announcer->announce(feedbackAnnouncement(m_run.answerState(), m_run.errorText()));
+    // The next question follows half a second later and cuts a screen reader short: it says the outcome again.
+    if (result == QuizRun::Confirmation::Right)
+        m_outcomeToRepeat = m_run.answerState().status + QLatin1Char('.');
     // The colours are on screen before a sound starts.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool sounds = soundsBox->isChecked() && m_context.seams.sound;
@@ -467,7 +573,7 @@ void QuizModule::showNextQuestion()
     nextQuestionTimer->stop();
     switch (m_run.next()) {
     case QuizRun::Step::Moved:
-        showQuestion();
+        presentQuestion();
         break;
     case QuizRun::Step::Finished:
         endTest();
@@ -483,7 +589,7 @@ void QuizModule::showNextQuestion()
 void QuizModule::showPreviousQuestion()
 {
     if (m_run.back())
-        showQuestion();
+        presentQuestion();
 }
 
 void QuizModule::showHint()
@@ -499,7 +605,8 @@ void QuizModule::finishTest()
         return;
     nextQuestionTimer->stop();
     m_run.abandon();
-    pages->setCurrentWidget(startPage);
+    announcer->clear();
+    showPage(startPage);
 }
 
 void QuizModule::endTest()
@@ -509,12 +616,14 @@ void QuizModule::endTest()
 
 void QuizModule::showSummary()
 {
-    pages->setCurrentWidget(summaryPage);
+    // Enabled first: the focus may be handed to it.
+    showWrongAnswersButton->setEnabled(m_run.canShowWrongAnswers());
+    showPage(summaryPage);
     summaryQuestionCount->setText(QLocale().toString(m_run.questionCount()));
     summaryErrorCount->setText(QLocale().toString(m_run.errorCount()));
     summaryScore->setText(scoreText(m_run.score()));
-    showWrongAnswersButton->setEnabled(m_run.canShowWrongAnswers());
     layoutScoreBar();
+    announce(summaryAnnouncement(summaryTestName->text(), m_run.questionCount(), m_run.errorCount(), m_run.score()));
 }
 
 void QuizModule::layoutScoreBar()
@@ -565,14 +674,76 @@ void QuizModule::reviewQuestion(int position)
         showSummary();
         return;
     }
-    if (m_run.goTo(position)) {
+    if (!m_run.goTo(position))
+        return;
+    if (pages->currentWidget() == questionPage) {
+        presentQuestion();
+    } else {
         showQuestion();
-        pages->setCurrentWidget(questionPage);
+        showPage(questionPage);
+        announceQuestion();
+    }
+}
+
+bool QuizModule::handleQuestionKey(QKeyEvent *key)
+{
+    if (pages->currentWidget() != questionPage || !questionPage->isVisible())
+        return false;
+    // Shift for capitals and the keypad's digits and Enter; anything with Ctrl or Alt belongs to someone else.
+    if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        return false;
+    QWidget *focus = pages->window()->focusWidget();
+    const auto focused = std::find(answerPanels.begin(), answerPanels.end(), focus);
+    const int focusedIndex = focused == answerPanels.end() ? -1 : int(focused - answerPanels.begin());
+    const int code = key->key();
+    int chosen = -1;
+    if (code >= Qt::Key_A && code <= Qt::Key_D)
+        chosen = code - Qt::Key_A;
+    else if (code >= Qt::Key_1 && code <= Qt::Key_4)
+        chosen = code - Qt::Key_1;
+    if (chosen >= 0) {
+        if (!key->isAutoRepeat()) {
+            chooseAnswer(chosen);
+            if (answerPanels[chosen]->isChosen() && m_run.answerable())
+                answerPanels[chosen]->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    switch (code) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (focusedIndex < 0)
+            return false;
+        answerPanels[(focusedIndex + (code == Qt::Key_Down ? 1 : 3)) % 4]->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Space:
+        if (focusedIndex < 0)
+            return false;
+        // Like a click, and a second press on the chosen answer like the double click.
+        if (!key->isAutoRepeat()) {
+            if (answerPanels[focusedIndex]->isChosen() && m_run.answerable())
+                confirmAnswer(focusedIndex);
+            else
+                chooseAnswer(focusedIndex);
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A focused button or check box keeps its own handling of Enter.
+        if (qobject_cast<QAbstractButton *>(focus))
+            return false;
+        if (!key->isAutoRepeat() && confirmButton->isEnabled())
+            confirmChosenAnswer();
+        return true;
+    default:
+        return false;
     }
 }
 
 bool QuizModule::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == pages && event->type() == QEvent::KeyPress)
+        return handleQuestionKey(static_cast<QKeyEvent *>(event));
     for (int i = 0; i < 4; ++i) {
         if (watched != answerTexts[i] && watched != answerLetterLabels[i])
             continue;

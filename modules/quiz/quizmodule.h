@@ -1,13 +1,15 @@
 #pragma once
 
-#include "treelistmodule.h"
+#include "answerpanel.h"
 #include "quizengine.h"
+#include "treelistmodule.h"
 
 #include <array>
 #include <functional>
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -16,6 +18,7 @@ class QToolButton;
 
 namespace kolva {
 
+class Announcer;
 class FbQuery;
 
 // "Testy sprawdzające": the tree of tests beside a group's entries or the start, question and summary pages.
@@ -42,7 +45,7 @@ public:
     // question page
     QLabel *questionCounter = nullptr;
     QLabel *questionText = nullptr;
-    std::array<QFrame *, 4> answerPanels{};
+    std::array<AnswerPanel *, 4> answerPanels{};
     std::array<QLabel *, 4> answerMarks{};
     std::array<QLabel *, 4> answerLetterLabels{};
     std::array<QLabel *, 4> answerTexts{};
@@ -57,6 +60,8 @@ public:
     QLabel *answerStatus = nullptr;
     QLabel *answerCorrection = nullptr;
     QTimer *nextQuestionTimer = nullptr;
+    // Tells a screen reader about a new question, the outcome of an answer and the summary.
+    Announcer *announcer = nullptr;
     // summary page
     QLabel *summaryTestName = nullptr;
     QLabel *summaryQuestionCount = nullptr;
@@ -110,10 +115,25 @@ private:
     void createQuestionPage();
     void createSummaryPage();
     void showQuestion();
+    // The focus, when it was on the page that goes, moves straight to the first control of the new one.
+    void showPage(QWidget *page);
+    // Another question of the run on the question page: shown, the keyboard on its answers unless it is outside the
+    // pages, and announced.
+    void presentQuestion();
+    void announceQuestion();
+    void announce(const QString &text);
+    // The chosen answer, or the first.
+    void focusAnswers();
+    bool focusIsOnPages() const;
+    // The keys of the question page: A to D and 1 to 4 choose, Up and Down move between the answers, Space
+    // chooses the focused answer or confirms it once chosen, Enter confirms. True when the key was used.
+    bool handleQuestionKey(QKeyEvent *key);
     void endTest();
     void stopRun();
 
     QuizRun m_run;
+    // Said before the next announcement: the outcome of a right answer, followed at once by the next question.
+    QString m_outcomeToRepeat;
 };
 
 } // namespace kolva
