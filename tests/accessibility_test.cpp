@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "definitionsmodule.h"
 #include "aboutwindow.h"
+#include "answerpanel.h"
 #include "glossarywindow.h"
 #include "publisherwindow.h"
 #include "presentationframe.h"
@@ -282,6 +283,27 @@ private slots:
         popup->close();
         if (control->window() != m_run->form())
             control->window()->close();
+    }
+
+    // Space is also the program's key for minimising the presentation windows; on a focused answer it chooses it.
+    void quizAnswer_spaceWithAPresentationOpen_choosesTheAnswer()
+    {
+        MainWindow *window = m_run->form();
+        window->runLinkCommand("OR2_PR_2_0");
+        QVERIFY(!window->presentationWindows().isEmpty());
+        window->showQuizAction->trigger();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QuizModule *quiz = m_run->program->windows().quiz;
+        quiz->tree->setCurrentItem(quiz->tree->topLevelItem(0));
+        quiz->startButton->click();
+        QCOMPARE(quiz->pages->currentWidget(), quiz->questionPage);
+        quiz->answerPanels[2]->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(quiz->answerPanels[2]->hasFocus());
+        QTest::keyClick(quiz->answerPanels[2], Qt::Key_Space);
+        QVERIFY(quiz->answerPanels[2]->isChosen());
+        QVERIFY(!window->presentationWindows().constFirst()->isMinimized());
+        window->closeAllPresentations();
     }
 
     void moduleTabs_areATabListPressedThroughTheAccessibilityInterface()

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace kolva {
@@ -72,6 +73,20 @@ void AnswerPanel::setChosen(bool chosen)
 void AnswerPanel::press()
 {
     emit pressed(m_index);
+}
+
+bool AnswerPanel::event(QEvent *event)
+{
+    // Space on a focused answer is the answer's key, ahead of the program's own Space (minimise the presentation
+    // windows).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QFrame::event(event);
 }
 
 void AnswerPanel::paintEvent(QPaintEvent *event)
