@@ -94,6 +94,47 @@ parent: 0
 type: P
 order: 4
 name: Pusta
+
+@node
+id: 7
+parent: 0
+type: P
+order: 5
+name: Po dwa
+
+@slide
+id: 40
+topic: 7
+order: 1
+type: HTML
+name: Strona 1
+---
+<p>Pierwsza</p>
+
+@slide
+id: 41
+topic: 7
+order: 2
+type: HTML
+name: Strona 2
+---
+<p>Druga</p>
+
+@slide
+id: 42
+topic: 7
+order: 3
+type: PNG
+name: Obraz 1
+file: obraz.png
+
+@slide
+id: 43
+topic: 7
+order: 4
+type: PNG
+name: Obraz 2
+file: obraz.png
 )"},
         {"pictures/praktyk/obraz.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#1f6f78"/></svg>)"},
@@ -168,6 +209,43 @@ private slots:
         // The picture of an HTML slide comes from the slide folder, whatever the program folder is called.
         QVERIFY(waitForPage());
         QCOMPARE(evaluate(m_frame->browser->page(), "document.images[0].naturalWidth").toInt(), 200);
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    // A slide of the kind on screen replaces it in place: the panel is not hidden and shown again, so the page on
+    // screen stays until the next one is painted.
+    void nextSlide_ofTheKindOnScreen_keepsItsPanelShown()
+    {
+        struct HideCounter : QObject {
+            QMap<QObject *, int> hides;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    ++hides[watched];
+                return false;
+            }
+        } counter;
+        m_frame->pagePanel->installEventFilter(&counter);
+        m_frame->picturePanel->installEventFilter(&counter);
+        m_frame->loadPresentation("PRAKTYK", 7, 0, "Po dwa", QString());
+        QVERIFY(waitForPage());
+        counter.hides.clear();
+
+        m_frame->nextAction->trigger(); // HTML to HTML
+        QVERIFY(waitForPage());
+        QCOMPARE(counter.hides.value(m_frame->pagePanel), 0);
+        QCOMPARE(evaluate(m_frame->browser->page(), "document.body.innerText.trim()").toString(), QStringLiteral("Druga"));
+        m_frame->nextAction->trigger(); // HTML to PNG
+        QCOMPARE(counter.hides.value(m_frame->pagePanel), 1);
+        QVERIFY(m_frame->picturePanel->isVisible());
+        m_frame->nextAction->trigger(); // PNG to PNG
+        QCOMPARE(counter.hides.value(m_frame->picturePanel), 0);
+        QVERIFY(m_frame->picturePanel->isVisible());
+        QVERIFY(!m_frame->pagePanel->isVisible());
+        m_frame->previousAction->trigger();
+        m_frame->previousAction->trigger(); // PNG to HTML
+        QCOMPARE(counter.hides.value(m_frame->picturePanel), 1);
+        QVERIFY(m_frame->pagePanel->isVisible());
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
 

@@ -252,12 +252,17 @@ void PresentationFrame::slideChangedInQuery()
 void PresentationFrame::showSlide()
 {
     slideType = slidesQuery->isOpen() ? slidesQuery->asString(QStringLiteral("TYP")) : QString();
-    pagePanel->hide();
-    picturePanel->hide();
+    // Only the panel of the other kind goes: a page that follows a page stays on screen until the next one is
+    // painted, instead of the panel being hidden and shown again around every slide.
+    const bool html = slideType.isEmpty() || slideType == QLatin1String("HTML");
+    if (!html)
+        pagePanel->hide();
+    if (slideType != QLatin1String("PNG"))
+        picturePanel->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setUpdatesEnabled(false);
     pictureRedrawTimer->stop();
-    if (slideType.isEmpty() || slideType == QLatin1String("HTML"))
+    if (html)
         showHtmlSlide();
     else if (slideType == QLatin1String("PNG"))
         showPictureSlide();
