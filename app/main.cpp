@@ -41,6 +41,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     kolva::registerContentScheme();
+    kolva::shareContentRenderer();
     kolva::selectMediaBackend();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     kolva::Application app(argc, argv);

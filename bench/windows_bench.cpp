@@ -102,6 +102,7 @@ void print(const char *what, const Memory &memory)
 int main(int argc, char *argv[])
 {
     registerContentScheme();
+    shareContentRenderer(); // as the program does
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();

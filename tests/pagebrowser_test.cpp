@@ -283,6 +283,20 @@ private slots:
         QCOMPARE(computed(after, "p", "color"), plainText);
     }
 
+    void contentPages_ofSeveralViews_shareOneRendererProcess()
+    {
+        std::vector<std::unique_ptr<PageBrowser>> views;
+        for (int i = 0; i < 3; ++i) {
+            views.push_back(std::make_unique<PageBrowser>());
+            views.back()->show();
+            QVERIFY(load(*views.back(), page({QStringLiteral("<p>Slajd %1</p>").arg(i)})));
+        }
+        const qint64 renderer = views.front()->page()->renderProcessPid();
+        QVERIFY(renderer > 0);
+        for (const auto &view : views)
+            QCOMPARE(view->page()->renderProcessPid(), renderer);
+    }
+
     void loadLocalPage_homePage_styleSheetApplies_data()
     {
         QTest::addColumn<QString>("selector");
@@ -381,6 +395,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     registerContentScheme();
+    shareContentRenderer();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     PageBrowserTest test;

@@ -207,6 +207,17 @@ bool highContrastPages()
     return highContrast;
 }
 
+void shareContentRenderer()
+{
+    const QByteArray flag = QByteArrayLiteral("--process-per-site");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(' ').contains(flag))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + flag);
+}
+
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder)
 {
     if (const QWebEngineUrlSchemeHandler *old = profile->urlSchemeHandler(kScheme)) {

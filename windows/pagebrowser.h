@@ -14,6 +14,11 @@ namespace kolva {
 // Must run before the application object exists.
 void registerContentScheme();
 
+// All the program's pages in one renderer process instead of one per view (ten presentation windows cost one process,
+// not ten): the web engine's process-per-site model, added to its flags. Pages of other sites still get their own.
+// Must run before the application object exists.
+void shareContentRenderer();
+
 // Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
