@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "definitionsmodule.h"
 #include "aboutwindow.h"
+#include "wronganswerswindow.h"
 #include "answerpanel.h"
 #include "glossarywindow.h"
 #include "publisherwindow.h"
@@ -194,6 +195,15 @@ private slots:
             quiz->confirmButton->click();
             quiz->nextButton->click();
             return quiz->pages->currentWidget() == quiz->summaryPage ? run.form() : nullptr;
+        });
+        QTest::newRow("wrong answers") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
+            WrongAnswersWindow *window = run.program->windows().wrongAnswers;
+            NameValueList wrong;
+            wrong.append("1. Pytanie pierwsze", "A");
+            wrong.append("4. Pytanie czwarte", "C");
+            window->fillWrongAnswers(wrong);
+            window->show();
+            return window;
         });
         QTest::newRow("documents module, a document's preview")
             << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {

@@ -49,6 +49,7 @@ WrongAnswersWindow::WrongAnswersWindow(AppContext &, QWidget *parent)
 
     answersTable = new QTableWidget(0, 2, this);
     answersTable->setObjectName(QStringLiteral("answersTable"));
+    answersTable->setAccessibleName(tr("Błędne odpowiedzi"));
     answersTable->horizontalHeader()->hide();
     answersTable->verticalHeader()->hide();
     answersTable->verticalHeader()->setDefaultSectionSize(18);
