@@ -141,7 +141,7 @@ int main(int argc, char *argv[])
         model.documentGroups.append({g, 0, QStringLiteral("Grupa dokumentów %1").arg(g), QStringLiteral("D"), g});
     for (int d = 1; d <= n(documents); ++d)
         model.documents.append({1000 + d, 1 + d % 10, QStringLiteral("Dokument %1").arg(d),
-                             QStringLiteral("d%1.rtf").arg(d), QStringLiteral("d%1.png").arg(d), QString(), d});
+                                QStringLiteral("d%1.rtf").arg(d), QStringLiteral("d%1.png").arg(d), QString(), d});
     model.quizTree.append({1, 0, QStringLiteral("Testy"), QStringLiteral("G"), 1});
     int questionId = 1;
     for (int t = 1; t <= n(tests); ++t) {

@@ -1,6 +1,7 @@
 #include "paintprobe.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,6 +41,39 @@ struct PaintProbe::Watcher
     BenchClock::time_point lastChange;
     Result result;
     double gapSum = 0;
+    // KOLVA_PAINTPROBE_FRAMES=<folder>: every copy that differed from the one before is saved there as a PPM picture,
+    // to see what the screen went through.
+    QString framesFolder = qEnvironmentVariable("KOLVA_PAINTPROBE_FRAMES");
+    int savedFrames = 0;
+
+    void saveFrame(const std::vector<char> &pixels, double atMs)
+    {
+        const int width = region.width(), height = region.height();
+        if (framesFolder.isEmpty() || pixels.size() < size_t(width) * height * 4)
+            return;
+        // Named by the region's place on screen (two probes may share the folder), the copy's number and its time.
+        QFile file(QStringLiteral("%1/at%2,%3-%4-%5ms.ppm")
+                       .arg(framesFolder)
+                       .arg(region.x())
+                       .arg(region.y())
+                       .arg(savedFrames++, 4, 10, QLatin1Char('0'))
+                       .arg(qRound(atMs)));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(QByteArrayLiteral("P6\n") + QByteArray::number(width) + ' ' + QByteArray::number(height) +
+                   QByteArrayLiteral("\n255\n"));
+        const size_t stride = pixels.size() / size_t(height);
+        QByteArray rgb(width * 3, Qt::Uninitialized);
+        for (int y = 0; y < height; ++y) {
+            const char *row = pixels.data() + stride * size_t(y);
+            for (int x = 0; x < width; ++x) { // 32-bit pixels of a little-endian X server: blue, green, red, unused
+                rgb[3 * x] = row[4 * x + 2];
+                rgb[3 * x + 1] = row[4 * x + 1];
+                rgb[3 * x + 2] = row[4 * x];
+            }
+            file.write(rgb);
+        }
+    }
 
     void attachSharedImage()
     {
@@ -125,6 +159,7 @@ struct PaintProbe::Watcher
                     result.copies = 1;
                     lastCopy = now;
                     previous.swap(current);
+                    saveFrame(previous, 0);
                     wake.notify_all();
                 } else if (ok) {
                     const double gap = millisecondsBetween(lastCopy, now);
@@ -143,6 +178,7 @@ struct PaintProbe::Watcher
                         ++result.changes;
                         lastChange = now;
                         previous.swap(current);
+                        saveFrame(previous, at);
                     }
                 }
             }

@@ -160,8 +160,8 @@ int startup(const QString &program, int runs)
             const QRect area = kHomePageArea;
             return startOnce(bareView,
                              {homePage.filePath(QStringLiteral("sg.html")), QString::number(area.x()),
-                              QString::number(area.y()), QString::number(area.width()),
-                              QString::number(area.height()), QStringLiteral("windows-1250")},
+                              QString::number(area.y()), QString::number(area.width()), QString::number(area.height()),
+                              QStringLiteral("windows-1250")},
                              QByteArray(), "page loaded", probe.get(), bare);
         };
         // The program first in even runs (the first one writes the home page the anchor shows), the anchor first in
@@ -180,8 +180,8 @@ int startup(const QString &program, int runs)
             painted.append(own.paintedMs);
             anchorPainted.append(bare.paintedMs);
             gaps << own.paintedGapMs << bare.paintedGapMs;
-            std::printf(", painted %.0f ms; anchor: loaded %.0f ms, painted %.0f ms, peak memory %.0f MB", own.paintedMs,
-                        bare.loadedMs, bare.paintedMs, bare.peakMb);
+            std::printf(", painted %.0f ms; anchor: loaded %.0f ms, painted %.0f ms, peak memory %.0f MB",
+                        own.paintedMs, bare.loadedMs, bare.paintedMs, bare.peakMb);
         } else {
             std::printf("; anchor: loaded %.0f ms, peak memory %.0f MB", bare.loadedMs, bare.peakMb);
         }

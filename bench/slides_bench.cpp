@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineProfile>
@@ -52,21 +54,39 @@ struct Slide
 
 struct Side
 {
-    QVector<double> loaded, painted, firstChange, gaps;
+    QVector<double> loaded, painted, firstChange, gaps, changes, swapped;
     int unsettled = 0;
 };
+
+// The web engine's view paints through a Qt Quick scene of its own (in Qt 6.4 a QQuickWidget as the view's focus
+// proxy); its afterRendering says a frame has been rendered into the widget's texture, which the window still has to
+// compose and hand to the display.
+QQuickWindow *sceneOf(QWebEngineView *view)
+{
+    auto *widget = qobject_cast<QQuickWidget *>(view->focusProxy());
+    return widget ? widget->quickWindow() : nullptr;
+}
 
 // One step: start mark, the step itself, then until loadFinished and until the page area has settled.
 void measureStep(QWebEngineView *view, PaintProbe *probe, Side &side, const std::function<void()> &step)
 {
-    BenchClock::time_point loadedAt;
-    bool loaded = false;
-    const QMetaObject::Connection connection =
-        QObject::connect(view, &QWebEngineView::loadFinished, view, [&] {
-            if (!loaded)
-                loadedAt = BenchClock::now();
-            loaded = true;
-        });
+    BenchClock::time_point loadedAt, swappedAt;
+    bool loaded = false, swapped = false;
+    QMetaObject::Connection swaps;
+    if (QQuickWindow *scene = sceneOf(view)) {
+        swaps = QObject::connect(
+            scene, &QQuickWindow::afterRendering, view,
+            [&] {
+                swappedAt = BenchClock::now();
+                swapped = true;
+            },
+            Qt::DirectConnection);
+    }
+    const QMetaObject::Connection connection = QObject::connect(view, &QWebEngineView::loadFinished, view, [&] {
+        if (!loaded)
+            loadedAt = BenchClock::now();
+        loaded = true;
+    });
     if (probe)
         probe->arm();
     const BenchClock::time_point start = BenchClock::now();
@@ -79,6 +99,7 @@ void measureStep(QWebEngineView *view, PaintProbe *probe, Side &side, const std:
             side.painted.append(result.paintedMs);
             side.firstChange.append(result.firstChangeMs);
             side.gaps.append(result.paintedGapMs);
+            side.changes.append(result.changes);
         } else {
             ++side.unsettled;
         }
@@ -88,8 +109,11 @@ void measureStep(QWebEngineView *view, PaintProbe *probe, Side &side, const std:
     while (!loaded && wait.elapsed() < kTimeoutMs)
         QTest::qWait(1);
     QObject::disconnect(connection);
+    QObject::disconnect(swaps);
     if (loaded)
         side.loaded.append(millisecondsBetween(start, loadedAt));
+    if (swapped)
+        side.swapped.append(millisecondsBetween(start, swappedAt));
 }
 
 QRect globalRect(QWidget *widget)
@@ -233,15 +257,20 @@ int main(int argc, char *argv[])
         std::printf("next slide painted: median %.1f ms, anchor %.1f ms, ratio %.2f\n", median(program.painted),
                     median(bare.painted), median(program.painted) / median(bare.painted));
         std::printf("  %lld and %lld steps (program, anchor), %d and %d did not settle; first pixels changed: median "
-                    "%.1f ms, anchor %.1f ms\n",
+                    "%.1f ms, anchor %.1f ms; different pictures on the way to the new page: median %.0f, anchor "
+                    "%.0f\n",
                     qlonglong(program.painted.size()), qlonglong(bare.painted.size()), program.unsettled,
-                    bare.unsettled, median(program.firstChange), median(bare.firstChange));
+                    bare.unsettled, median(program.firstChange), median(bare.firstChange), median(program.changes),
+                    median(bare.changes));
+        std::printf("  the engine's Qt Quick scene rendered its last frame of the step (afterRendering, before the "
+                    "window composes it): median %.1f ms, anchor %.1f ms\n",
+                    median(program.swapped), median(bare.swapped));
         std::printf("  paint probe: %s of %dx%d every %.1f ms + the copy; uncertainty of a painted time (the gap "
                     "between the copy before and the copy that first showed the final page): median %.1f ms, at most "
                     "%.1f ms\n",
-                    qPrintable(programProbe->method()), programProbe->region().width(),
-                    programProbe->region().height(), programProbe->periodUs() / 1000.0,
-                    median(program.gaps + bare.gaps), kolva::bench::maximum(program.gaps + bare.gaps));
+                    qPrintable(programProbe->method()), programProbe->region().width(), programProbe->region().height(),
+                    programProbe->periodUs() / 1000.0, median(program.gaps + bare.gaps),
+                    kolva::bench::maximum(program.gaps + bare.gaps));
     } else {
         std::printf("no display: the time until painted needs one (DISPLAY, e.g. Xvfb)\n");
     }
