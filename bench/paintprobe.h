@@ -13,9 +13,9 @@
 // Resolution: the final pixels arrived between the copy before (which did not show them yet) and the copy that did;
 // the reported time is the end of the later one, so it is late by at most the gap between the two (one period plus
 // one copy, about 2.2 ms by default with shared memory, when the probe's thread gets a core in time; each step's
-// gap is reported as paintedGapMs). Both sides of a
-// comparison are measured by the same probe with the same period, so its cost (a copy of 0.15 ms of a 900 x 650
-// region and a comparison, every 2 ms, on one of the two cores) weighs on both alike.
+// gap is reported as paintedGapMs). Both sides of a comparison are measured by the same probe with the same period,
+// so its cost (a copy of 0.15 ms of a 900 x 650 region and a comparison, every 2 ms, on one of the two cores) weighs
+// on both alike.
 //
 // With libXext's shared-memory extension (MIT-SHM, KOLVA_BENCH_XSHM) a copy of a 900 x 650 region costs about
 // 0.15 ms under Xvfb; without it every copy goes through the display socket (about 20 ms for that region), which
