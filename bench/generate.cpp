@@ -1,10 +1,19 @@
 // kolva-bench-generate: builds a large content database for the benchmarks with the content tool.
+//
+// The engine writes a new database page by page with every write waited for on the disk (the file is opened with
+// O_DSYNC, as forced writes ask), and once the database outgrows its page cache that wait is all the time takes:
+// 100,000 tree nodes took more than ten minutes for the first 0.8 GB of 5.5. So the database is written in a folder
+// in memory (/dev/shm, --work-folder) and copied into place at the end, in large blocks.
 #include "contentmodel.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -23,6 +32,23 @@ QString slideText(int index, int bytes)
         text += sentence;
     text.truncate(bytes);
     return text;
+}
+
+// Copies a file in large blocks (QFile::copy goes 4 KB at a time), keeping its permissions; false on any error.
+bool copyFile(const QString &from, const QString &to)
+{
+    QFile source(from), target(to);
+    QFile::remove(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block;
+    while (!(block = source.read(8 << 20)).isEmpty()) {
+        if (target.write(block) != block.size())
+            return false;
+    }
+    target.close();
+    return target.error() == QFile::NoError && source.error() == QFile::NoError &&
+           target.setPermissions(source.permissions());
 }
 
 } // namespace
@@ -49,6 +75,12 @@ int main(int argc, char *argv[])
     const auto tests = option("tests", "tests", "100");
     const auto questions = option("questions", "questions per test", "30");
     const auto glossary = option("glossary", "glossary entries", "2000");
+    QCommandLineOption workFolder(QStringLiteral("work-folder"),
+                                  QStringLiteral("Where the database is written before it is copied into place: a "
+                                                 "folder in memory (default /dev/shm where it is there), or the output "
+                                                 "folder itself with \"-\"."),
+                                  QStringLiteral("folder"), QStringLiteral("/dev/shm"));
+    parser.addOption(workFolder);
     parser.addHelpOption();
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -109,7 +141,7 @@ int main(int argc, char *argv[])
         model.documentGroups.append({g, 0, QStringLiteral("Grupa dokumentów %1").arg(g), QStringLiteral("D"), g});
     for (int d = 1; d <= n(documents); ++d)
         model.documents.append({1000 + d, 1 + d % 10, QStringLiteral("Dokument %1").arg(d),
-                             QStringLiteral("d%1.rtf").arg(d), QStringLiteral("d%1.png").arg(d), QString(), d});
+                                QStringLiteral("d%1.rtf").arg(d), QStringLiteral("d%1.png").arg(d), QString(), d});
     model.quizTree.append({1, 0, QStringLiteral("Testy"), QStringLiteral("G"), 1});
     int questionId = 1;
     for (int t = 1; t <= n(tests); ++t) {
@@ -132,13 +164,35 @@ int main(int argc, char *argv[])
 
     const QString folder = QDir(parser.positionalArguments().at(0)).filePath(QStringLiteral("dane"));
     QDir().mkpath(folder);
+    const QString database = folder + QStringLiteral("/KOLVA.FDB");
+    const QString work = parser.value(workFolder);
+    const bool staged = work != QLatin1String("-") && QFileInfo(work).isDir() && QFileInfo(work).isWritable() &&
+                        QStorageInfo(work) != QStorageInfo(folder);
+    QTemporaryDir staging(work + QStringLiteral("/kolva-generate-XXXXXX"));
+    const double modelSeconds = timer.elapsed() / 1000.0;
+    double copySeconds = 0;
     try {
-        writeDatabase(model, folder + QStringLiteral("/KOLVA.FDB"));
+        if (staged && staging.isValid()) {
+            const QString written = staging.filePath(QStringLiteral("KOLVA.FDB"));
+            writeDatabase(model, written);
+            QElapsedTimer copy;
+            copy.start();
+            if (!copyFile(written, database)) {
+                std::fprintf(stderr, "kolva-bench-generate: cannot copy the database to %s\n", qPrintable(database));
+                return 1;
+            }
+            copySeconds = copy.elapsed() / 1000.0;
+        } else {
+            writeDatabase(model, database);
+        }
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kolva-bench-generate: %s\n", e.what());
         return 1;
     }
-    std::printf("generated %lld slides per module in %.1f s\n", qlonglong(model.definitionsSlides.size()),
-                timer.elapsed() / 1000.0);
+    std::printf("generated %lld slides and %lld tree rows per module in %.1f s (the rows in memory %.1f s, the "
+                "copy from %s %.1f s), %.0f MB\n",
+                qlonglong(model.definitionsSlides.size()), qlonglong(model.definitionsTree.size()),
+                timer.elapsed() / 1000.0, modelSeconds, staged ? qPrintable(work) : "nowhere", copySeconds,
+                QFileInfo(database).size() / 1048576.0);
     return 0;
 }

@@ -1,5 +1,7 @@
 // kolva-bench-search: the module search over a large module: the time from the call to the displayed result, and
-// how it splits between reading every HTML slide and matching them.
+// how it splits between reading every HTML slide and matching them; beside it, in the same run, the anchor: one
+// query of every HTML slide's text (ID, MASTERID, TRESC) and a plain case-blind QString::contains over each, with
+// nothing of the program in between.
 //   kolva-bench-search <program folder> [phrase] [runs]
 #include "definitionsmodule.h"
 #include "fbdatabase.h"
@@ -39,11 +41,29 @@ int main(int argc, char *argv[])
     auto host = testing::hostPanel(module.content);
     module.start();
 
+    // The anchor: read everything and grep.
+    auto readAndGrep = [&](int *hitCount) {
+        QElapsedTimer clock;
+        clock.start();
+        FbQuery query(env.shell.database(), QStringLiteral("benchGrep"));
+        query.addSql(QStringLiteral("select ID, MASTERID, TRESC from PRAKTYK2 where TYP = 'HTML'"));
+        *hitCount = 0;
+        query.forEachRow([&](const QVector<QVariant> &row) {
+            *hitCount += row.value(2).toString().contains(phrase, Qt::CaseInsensitive) ? 1 : 0;
+        });
+        return clock.nsecsElapsed() / 1e6;
+    };
+    QVector<double> anchors;
+    int anchorHits = 0;
+
     QVector<double> reads, matches, searches;
     qint64 bytes = 0;
     int slides = 0, hits = 0, found = 0;
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
+        // The anchor before the search in even runs, after it in odd ones.
+        if (run % 2 == 0)
+            anchors.append(readAndGrep(&anchorHits));
         // Reading alone, as the search reads: every HTML slide of the module in one query, one row at a time.
         timer.start();
         module.searchQuery->close();
@@ -75,6 +95,8 @@ int main(int argc, char *argv[])
         for (QTreeWidgetItemIterator it(module.tree); *it; ++it)
             found += (*it)->data(0, KindRole).toInt() == 2 ? 1 : 0;
         module.endSearch();
+        if (run % 2 == 1)
+            anchors.append(readAndGrep(&anchorHits));
     }
     std::printf("%d HTML slides, %.1f MB of text, phrase \"%s\": %d hits, %d found-slide nodes\n", slides,
                 bytes / 1048576.0, qPrintable(phrase), hits, found);
@@ -83,6 +105,9 @@ int main(int argc, char *argv[])
     std::printf("matching them:      median %.0f ms, first %.0f ms\n", median(matches), matches.value(0));
     std::printf("whole search:       median %.0f ms, first %.0f ms (call to displayed result)\n", median(searches),
                 searches.value(0));
+    std::printf("anchor: one query of every HTML slide and QString::contains: median %.0f ms (%d hits); whole search "
+                "/ anchor %.2f\n",
+                median(anchors), anchorHits, median(searches) / median(anchors));
     module.stop();
     module.content->setParent(&module);
     return 0;

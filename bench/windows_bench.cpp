@@ -1,6 +1,10 @@
 // kolva-bench-windows: the memory of the whole program (the web engine's helper processes included) with many
 // presentation windows open at once, each opened by a link command as a click in a slide does.
 //   kolva-bench-windows <program folder> [windows] [OR2|OR4]
+// Then, in the same run, the anchor: the benchmark starts itself again (--bare <pages folder>), starts the program the
+// same way and opens as many bare QWebEngineViews, each a window of its own showing (setHtml) the page the
+// presentation window of the same number showed, and measures their memory the same way. A process of its own, so
+// that neither side finds memory the other one has freed.
 #include "mainwindow.h"
 #include "presentationframe.h"
 #include "presentationwindow.h"
@@ -13,11 +17,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <QWebEngineProfile>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace kolva;
@@ -117,69 +125,138 @@ int main(int argc, char *argv[])
     QTemporaryDir privateFolder;
     ::chmod(QFile::encodeName(privateFolder.path()).constData(), 0700);
 
-    testing::Run run(folder, privateFolder.path());
-    if (!run.waitForStartup()) {
-        std::fprintf(stderr, "the program did not start\n");
-        return 1;
-    }
-    MainWindow *form = run.form();
-    settle(2000);
-    const Memory started = measure();
-
-    // Presentations with slides, as many as windows are wanted; the same one again at another slide when the
-    // content has fewer, so that every command is distinct and opens a window of its own.
-    QStringList commands;
-    for (const QString &module : {QStringLiteral("PRAKTYK"), QStringLiteral("RADY")}) {
-        FbQuery slides(form->database(), QStringLiteral("bench"));
-        slides.addSql(QStringLiteral("select ID, MASTERID from ") + module +
-                      QStringLiteral("2 order by MASTERID, KOLEJ"));
-        slides.open();
-        const QString code = module == QLatin1String("PRAKTYK") ? QStringLiteral("PR") : QStringLiteral("WR");
-        QSet<int> seen;
-        for (slides.first(); !slides.eof(); slides.next()) {
-            const int topic = slides.asInteger(QStringLiteral("MASTERID"));
-            const int slide = seen.contains(topic) ? slides.asInteger(QStringLiteral("ID")) : 0;
-            seen.insert(topic);
-            commands.append(QStringLiteral("%1_%2_%3_%4").arg(kind, code).arg(topic).arg(slide));
-        }
-    }
-    std::stable_sort(commands.begin(), commands.end(), [](const QString &a, const QString &b) {
-        return a.endsWith(QLatin1String("_0")) > b.endsWith(QLatin1String("_0")); // whole presentations first
-    });
-    commands = commands.mid(0, wanted);
-
-    std::printf("%s, %lld windows (%s)\n", qPrintable(folder), qlonglong(commands.size()), qPrintable(kind));
-    print("after start-up", started);
-    QElapsedTimer clock;
-    clock.start();
-    for (const QString &command : std::as_const(commands)) {
-        const int before = form->presentationWindows().size();
-        form->runLinkCommand(command);
-        if (form->presentationWindows().size() != before + 1) {
-            std::fprintf(stderr, "%s opened no window: %s\n", qPrintable(command),
-                         qPrintable(run.fakes.messages.messages.join(QLatin1Char('|'))));
+    // The program's side in a scope of its own: the anchor's process opens the same database, which the embedded
+    // engine lets one process have at a time.
+    QTemporaryDir pagesFolder;
+    int pageNumber = 0;
+    double ownMb = 0;
+    qlonglong windowCount = 0;
+    {
+        testing::Run run(folder, privateFolder.path());
+        if (!run.waitForStartup()) {
+            std::fprintf(stderr, "the program did not start\n");
             return 1;
         }
-        PresentationFrame *frame = form->presentationWindows().last()->frame;
-        if (frame->slideType.isEmpty() || frame->slideType == QLatin1String("HTML")) {
-            QSignalSpy loaded(frame->browser, &QWebEngineView::loadFinished);
-            loaded.wait(15000);
+        MainWindow *form = run.form();
+        settle(2000);
+        const Memory started = measure();
+
+        if (args.size() > 5 && args[4] == QLatin1String("--bare")) {
+            std::vector<std::unique_ptr<QWebEngineView>> views;
+            for (int number = 0; QFile::exists(QDir(args[5]).filePath(QString::number(number))); ++number) {
+                QFile page(QDir(args[5]).filePath(QString::number(number)));
+                page.open(QIODevice::ReadOnly);
+                views.push_back(std::make_unique<QWebEngineView>());
+                QWebEngineView *view = views.back().get();
+                view->resize(800, 600);
+                view->show();
+                QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+                view->setHtml(QString::fromUtf8(page.readAll()), QUrl(QStringLiteral("kolva://content/")));
+                loaded.wait(15000);
+            }
+            settle(2000);
+            const Memory bare = measure();
+            print("anchor: after start-up", started);
+            print(qPrintable(QStringLiteral("with %1 bare web views").arg(views.size())), bare);
+            std::printf("bare views added PSS %.1f MB\n", bare.pssMb - started.pssMb);
+            views.clear();
+            run.fakes.messages.answers = {true};
+            form->close();
+            return 0;
         }
-    }
-    const double openMs = clock.elapsed();
-    settle(2000);
-    const Memory opened = measure();
-    print(qPrintable(QStringLiteral("with %1 windows open").arg(commands.size())), opened);
-    if (!commands.isEmpty()) {
-        std::printf("per window: RSS %.1f MB, PSS %.1f MB; opening took %.0f ms in all\n",
-                    (opened.rssMb - started.rssMb) / commands.size(), (opened.pssMb - started.pssMb) / commands.size(),
-                    openMs);
+
+        // Presentations with slides, as many as windows are wanted; the same one again at another slide when the
+        // content has fewer, so that every command is distinct and opens a window of its own.
+        QStringList commands;
+        for (const QString &module : {QStringLiteral("PRAKTYK"), QStringLiteral("RADY")}) {
+            FbQuery slides(form->database(), QStringLiteral("bench"));
+            slides.addSql(QStringLiteral("select ID, MASTERID from ") + module +
+                          QStringLiteral("2 order by MASTERID, KOLEJ"));
+            slides.open();
+            const QString code = module == QLatin1String("PRAKTYK") ? QStringLiteral("PR") : QStringLiteral("WR");
+            QSet<int> seen;
+            for (slides.first(); !slides.eof(); slides.next()) {
+                const int topic = slides.asInteger(QStringLiteral("MASTERID"));
+                const int slide = seen.contains(topic) ? slides.asInteger(QStringLiteral("ID")) : 0;
+                seen.insert(topic);
+                commands.append(QStringLiteral("%1_%2_%3_%4").arg(kind, code).arg(topic).arg(slide));
+            }
+        }
+        std::stable_sort(commands.begin(), commands.end(), [](const QString &a, const QString &b) {
+            return a.endsWith(QLatin1String("_0")) > b.endsWith(QLatin1String("_0")); // whole presentations first
+        });
+        commands = commands.mid(0, wanted);
+
+        std::printf("%s, %lld windows (%s)\n", qPrintable(folder), qlonglong(commands.size()), qPrintable(kind));
+        print("after start-up", started);
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString &command : std::as_const(commands)) {
+            const int before = form->presentationWindows().size();
+            form->runLinkCommand(command);
+            if (form->presentationWindows().size() != before + 1) {
+                std::fprintf(stderr, "%s opened no window: %s\n", qPrintable(command),
+                             qPrintable(run.fakes.messages.messages.join(QLatin1Char('|'))));
+                return 1;
+            }
+            PresentationFrame *frame = form->presentationWindows().last()->frame;
+            if (frame->slideType.isEmpty() || frame->slideType == QLatin1String("HTML")) {
+                QSignalSpy loaded(frame->browser, &QWebEngineView::loadFinished);
+                loaded.wait(15000);
+            }
+        }
+        const double openMs = clock.elapsed();
+        settle(2000);
+        const Memory opened = measure();
+        print(qPrintable(QStringLiteral("with %1 windows open").arg(commands.size())), opened);
+        if (!commands.isEmpty()) {
+            std::printf("per window: RSS %.1f MB, PSS %.1f MB; opening took %.0f ms in all\n",
+                        (opened.rssMb - started.rssMb) / commands.size(),
+                        (opened.pssMb - started.pssMb) / commands.size(), openMs);
+        }
+
+        ownMb = opened.pssMb - started.pssMb;
+        windowCount = commands.size();
+
+        // The pages the windows show, for the anchor.
+        for (PresentationWindow *window : form->presentationWindows()) {
+            bool done = false;
+            QString html;
+            window->frame->browser->page()->toHtml([&](const QString &text) {
+                html = text;
+                done = true;
+            });
+            QElapsedTimer wait;
+            wait.start();
+            while (!done && wait.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QFile page(pagesFolder.filePath(QString::number(pageNumber++)));
+            if (page.open(QIODevice::WriteOnly))
+                page.write(html.toUtf8());
+        }
+
+        form->closeAllPresentations();
+        settle(2000);
+        print("after closing them all", measure());
+        run.fakes.messages.answers = {true};
+        form->close();
     }
 
-    form->closeAllPresentations();
-    settle(2000);
-    print("after closing them all", measure());
-    run.fakes.messages.answers = {true};
-    form->close();
+    // The anchor, in a process of its own.
+    QProcess anchor;
+    anchor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    anchor.start(QCoreApplication::applicationFilePath(),
+                 {args[1], QString::number(wanted), kind, QStringLiteral("--bare"), pagesFolder.path()});
+    anchor.waitForFinished(300000);
+    const QByteArray report = anchor.readAllStandardOutput();
+    std::fputs(report.constData(), stdout);
+    const int at = report.lastIndexOf("bare views added PSS ");
+    if (anchor.exitCode() != 0 || at < 0) {
+        std::fprintf(stderr, "the anchor did not run\n");
+        return 1;
+    }
+    const double anchorMb = report.mid(at + 21).split(' ').first().toDouble();
+    std::printf("%lld windows open: PSS +%.0f MB; anchor, %d bare web views: PSS +%.0f MB; ratio %.2f\n", windowCount,
+                ownMb, pageNumber, anchorMb, ownMb / anchorMb);
     return 0;
 }
