@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -180,6 +182,16 @@ private slots:
         QVERIFY(permissions & QFile::ReadOther);
         QVERIFY(permissions & QFile::ReadGroup);
         QVERIFY(!(permissions & (QFile::WriteGroup | QFile::WriteOther)));
+    }
+
+    // The path goes into the statement that creates the database: a quote in a folder's name is part of the name.
+    void writeDatabase_inAFolderWithAQuoteInItsName()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("Ola's content"));
+        const QString path = dir.filePath("Ola's content/KOLVA.FDB");
+        writeDatabase(ContentModel(), path);
+        QVERIFY(QFileInfo(path).size() > 0);
     }
 
     void thumbnails_areWindowsBitmaps()

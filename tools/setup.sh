@@ -26,6 +26,8 @@ packages=(
     dpkg-dev file desktop-file-utils appstream
     # headless display for running and screenshots
     xvfb xauth x11-utils
+    # the benchmarks' paint probe reads the screen back (Xlib, and libXext's shared-memory copy)
+    libx11-dev libxext-dev
 )
 
 missing=()

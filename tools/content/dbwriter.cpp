@@ -37,8 +37,10 @@ public:
     explicit Writer(const QString &path)
     {
         QFile::remove(path);
+        // The statement takes no parameters: the path goes in as a string literal, its quotes doubled.
+        const QByteArray literal = path.toLocal8Bit().replace('\'', "''");
         const QByteArray sql =
-            "CREATE DATABASE '" + path.toLocal8Bit() + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1250";
+            "CREATE DATABASE '" + literal + "' USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1250";
         ISC_STATUS_ARRAY status;
         isc_tr_handle noTransaction = 0;
         isc_dsql_execute_immediate(status, &m_db, &noTransaction, 0, sql.constData(), 3, nullptr);
