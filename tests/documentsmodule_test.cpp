@@ -3,6 +3,7 @@
 #include "documentpreview.h"
 #include "fbdatabase.h"
 #include "fixture.h"
+#include "focusmark.h"
 #include "hostedmodule.h"
 #include "itemnames.h"
 #include "pagebrowser.h"
@@ -79,18 +80,6 @@ void hover(QWidget *widget, QPoint pos)
     QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
-}
-
-// Pixels of the widget in the colour that marks the keyboard focus.
-int highlightPixels(QWidget *widget)
-{
-    const QImage shot = widget->grab().toImage();
-    const QColor highlight = widget->palette().color(QPalette::Highlight);
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            count += shot.pixelColor(x, y) == highlight;
-    return count;
 }
 
 QStringList childNames(QTreeWidgetItem *node)

@@ -2,6 +2,7 @@
 #include "presentationwindow.h"
 #include "fbdatabase.h"
 #include "fixture.h"
+#include "focusmark.h"
 #include "pagebrowser.h"
 #include "windowenvironment.h"
 
@@ -73,18 +74,6 @@ name: Pusta
 bool isRed(const QImage &thumbnail)
 {
     return !thumbnail.isNull() && thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2) == Qt::red;
-}
-
-// Pixels of the widget in the colour that marks the keyboard focus.
-int highlightPixels(QWidget *widget)
-{
-    const QImage shot = widget->grab().toImage();
-    const QColor highlight = widget->palette().color(QPalette::Highlight);
-    int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x)
-            count += shot.pixelColor(x, y) == highlight;
-    return count;
 }
 
 void moveMouse(QWidget *widget, QPoint pos)

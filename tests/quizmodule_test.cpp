@@ -261,16 +261,8 @@ private slots:
         };
         wrong.showQuestionInQuiz = [this](int position) { m_tests->reviewQuestion(position); };
         m_tests->tree->setCurrentItem(testNode(0));
-        QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         // Right answers A,B,C,D,A,B,C; questions 2 and 5 answered wrongly.
-        const char *given[] = {"A", "C", "C", "D", "B", "B", "C"};
-        for (int i = 0; i < 7; ++i) {
-            QTRY_COMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie %1/7:").arg(i + 1));
-            answer(given[i]);
-            if (m_tests->answerStatus->text() == QStringLiteral("Błędna odpowiedź"))
-                QTest::mouseClick(m_tests->nextButton, Qt::LeftButton);
-        }
-        QTRY_COMPARE(m_tests->pages->currentWidget(), m_tests->summaryPage);
+        runWithTheMouse({"A", "C", "C", "D", "B", "B", "C"});
         QCOMPARE(m_tests->summaryScore->text(), QStringLiteral("72%"));
 
         QTest::mouseClick(m_tests->showWrongAnswersButton, Qt::LeftButton);
