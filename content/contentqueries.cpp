@@ -118,6 +118,13 @@ FbQuery *tree(FbDatabase *db, const QString &treeTable, QObject *parent)
                 fields::treeTable(), parent);
 }
 
+FbQuery *wholeTree(FbDatabase *db, const QString &treeTable, QObject *parent)
+{
+    return make(db, "sqlTematy",
+                {QStringLiteral("select *"), QStringLiteral("from ") + treeTable, QStringLiteral("order by POPID, KOLEJ")},
+                fields::treeTable(), parent);
+}
+
 FbQuery *documentGroups(FbDatabase *db, QObject *parent)
 {
     return make(db, "sqlGrupy",

@@ -25,6 +25,8 @@ QVector<FieldDef> questionIds(); // ID
 // is "PRAKTYK" or "RADY" for the topic modules.
 namespace queries {
 FbQuery *tree(FbDatabase *db, const QString &treeTable, QObject *parent); // PRAKTYK1, RADY1 or TEST1
+// Every node of the tree table at once, each parent's children in the order of the query above.
+FbQuery *wholeTree(FbDatabase *db, const QString &treeTable, QObject *parent);
 FbQuery *documentGroups(FbDatabase *db, QObject *parent);
 FbQuery *documents(FbDatabase *db, QObject *parent);
 FbQuery *glossaryEntry(FbDatabase *db, QObject *parent);

@@ -253,33 +253,42 @@ QTreeWidgetItem *TreeListModule::parentNode(QTreeWidgetItem *node)
     return node ? node->parent() : nullptr;
 }
 
-void TreeListModule::buildTree(FbQuery *query, const std::function<int(const Row &)> &kindOf)
+void TreeListModule::buildTree(FbQuery *wholeTreeQuery, const std::function<int(const Row &)> &kindOf)
 {
     const QSignalBlocker quiet(tree);
     tree->clear();
+    // One query for the whole table, sorted by parent: a query per node cost more than building the tree.
+    QHash<int, QVector<Row>> children;
+    wholeTreeQuery->close();
+    wholeTreeQuery->open();
+    const int id = wholeTreeQuery->fieldIndex(QStringLiteral("ID"));
+    const int parent = wholeTreeQuery->fieldIndex(QStringLiteral("POPID"));
+    const int name = wholeTreeQuery->fieldIndex(QStringLiteral("NAZWA"));
+    const int type = wholeTreeQuery->fieldIndex(QStringLiteral("TYP"));
+    for (; !wholeTreeQuery->eof(); wholeTreeQuery->next()) {
+        children[wholeTreeQuery->valueAt(parent).toInt()].append({wholeTreeQuery->valueAt(id).toInt(),
+                                                                  wholeTreeQuery->valueAt(name).toString(),
+                                                                  wholeTreeQuery->valueAt(type).toString()});
+    }
+    wholeTreeQuery->close();
     // The nodes are put together apart from the view and handed over at once: adding them one by one to a shown
     // tree costs more than reading them.
-    const QList<QTreeWidgetItem *> top = readLevel(query, 0, kindOf);
+    QSet<int> path;
+    const QList<QTreeWidgetItem *> top = makeLevel(children, 0, kindOf, path);
     tree->addTopLevelItems(top);
     if (!top.isEmpty())
         tree->setCurrentItem(top.first());
 }
 
-QList<QTreeWidgetItem *> TreeListModule::readLevel(FbQuery *query, int parentId,
-                                               const std::function<int(const Row &)> &kindOf)
+QList<QTreeWidgetItem *> TreeListModule::makeLevel(const QHash<int, QVector<Row>> &children, int parentId,
+                                               const std::function<int(const Row &)> &kindOf, QSet<int> &path)
 {
-    QVector<Row> rows;
-    query->close();
-    query->setParam(QStringLiteral("popid"), parentId);
-    query->open();
-    const int id = query->fieldIndex(QStringLiteral("ID"));
-    const int name = query->fieldIndex(QStringLiteral("NAZWA"));
-    const int type = query->fieldIndex(QStringLiteral("TYP"));
-    for (; !query->eof(); query->next())
-        rows.append({query->valueAt(id).toInt(), query->valueAt(name).toString(), query->valueAt(type).toString()});
-    query->close();
     QList<QTreeWidgetItem *> items;
-    for (const Row &row : std::as_const(rows)) {
+    // A node that would be its own ancestor (two rows with one ID) ends the branch instead of looping for ever.
+    if (path.contains(parentId))
+        return items;
+    path.insert(parentId);
+    for (const Row &row : children.value(parentId)) {
         const int kind = kindOf(row);
         if (kind < 0)
             continue;
@@ -287,10 +296,10 @@ QList<QTreeWidgetItem *> TreeListModule::readLevel(FbQuery *query, int parentId,
         item->setIcon(0, nodeIcon(kind));
         item->setData(0, IdRole, row.id);
         item->setData(0, KindRole, kind);
+        item->addChildren(makeLevel(children, row.id, kindOf, path));
         items.append(item);
     }
-    for (QTreeWidgetItem *item : std::as_const(items))
-        item->addChildren(readLevel(query, item->data(0, IdRole).toInt(), kindOf));
+    path.remove(parentId);
     return items;
 }
 

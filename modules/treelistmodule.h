@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QSet>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -97,9 +100,10 @@ protected:
         QString name;
         QString type;
     };
-    // Builds the tree level by level, re-opening query (parameter popid) for every node; kindOf gives a row's node
-    // kind, or -1 to leave the row and everything below it out. The first node ends up selected, quietly.
-    void buildTree(FbQuery *query, const std::function<int(const Row &)> &kindOf);
+    // Builds the tree from one reading of every node (wholeTreeQuery: all rows, each parent's children in order),
+    // from the top level (POPID 0) down; kindOf gives a row's node kind, or -1 to leave the row and everything below
+    // it out. Rows out of reach of the top level are not shown. The first node ends up selected, quietly.
+    void buildTree(FbQuery *wholeTreeQuery, const std::function<int(const Row &)> &kindOf);
     // Lists the children of a group in the grid; query (parameter popid) stays open with them.
     void showGroupList(FbQuery *query, int groupId);
     void showList(bool shown);
@@ -113,7 +117,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<QTreeWidgetItem *> readLevel(FbQuery *query, int parentId, const std::function<int(const Row &)> &kindOf);
+    QList<QTreeWidgetItem *> makeLevel(const QHash<int, QVector<Row>> &children, int parentId,
+                                       const std::function<int(const Row &)> &kindOf, QSet<int> &path);
     void setTreeShown(bool shown);
     void layoutList();
 

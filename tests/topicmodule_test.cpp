@@ -272,6 +272,21 @@ private slots:
                  QStringList({"Pusta grupa", "Stanowisko", "Przykłady/Zagadnienia pokrewne", "Małe p", "Bez typu"}));
     }
 
+    // A node that names itself as its parent (ID 0 among the top-level nodes, POPID 0) is shown once, with nothing of
+    // itself below it; the rest of the tree is whole.
+    void moduleStart_aNodeThatIsItsOwnParent_isShownOnce()
+    {
+        ContentFixture own({{"rady.rec", nodeRecord(0, 0, "G", 1, "Sam sobie rodzicem") + nodeRecord(1, 0, "G", 2, "Grupa") +
+                                             nodeRecord(2, 1, "P", 1, "Temat") + slideRecord(20, 2, 1, "<p>Slajd</p>")}});
+        HostedModule<TipsModule> hosted(own.programFolder());
+        QTreeWidget *tree = hosted.module->tree;
+        QCOMPARE(topLevel(tree), QStringList({"Sam sobie rodzicem", "Grupa"}));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
+        QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
+        QCOMPARE(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Temat"));
+        QVERIFY(hosted.env.fakes.messages.messages.isEmpty());
+    }
+
     void tipsModule_emptyTree_reportsNothingFound_andSwitchingOnKeepsTheFocus()
     {
         TipsModule tips(m_env->context, &m_env->shell);

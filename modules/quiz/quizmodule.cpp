@@ -92,6 +92,7 @@ QuizModule::QuizModule(AppContext &context, Shell *shell, QWidget *parent)
 {
     setObjectName(QStringLiteral("QuizModule"));
     treeQuery = queries::tree(shell->database(), QStringLiteral("TEST1"), this);
+    wholeTreeQuery = queries::wholeTree(shell->database(), QStringLiteral("TEST1"), this);
     questionPoolQuery = queries::slideRange(shell->database(), this);
     questionsQuery = queries::questions(shell->database(), this);
 
@@ -322,7 +323,7 @@ void QuizModule::createSummaryPage()
 void QuizModule::startModule()
 {
     m_run = QuizRun();
-    buildTree(treeQuery, [](const Row &row) { return row.type == QLatin1String("G") ? 0 : 3; });
+    buildTree(wholeTreeQuery, [](const Row &row) { return row.type == QLatin1String("G") ? 0 : 3; });
     showSelectedNode();
 }
 

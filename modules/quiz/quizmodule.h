@@ -29,6 +29,7 @@ public:
     QuizModule(AppContext &context, Shell *shell, QWidget *parent = nullptr);
 
     FbQuery *treeQuery = nullptr;
+    FbQuery *wholeTreeQuery = nullptr; // every node at once, to build the tree
     FbQuery *questionPoolQuery = nullptr;
     FbQuery *questionsQuery = nullptr;
 

@@ -57,6 +57,7 @@ TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &modul
     , m_code(code)
 {
     treeQuery = queries::tree(shell->database(), module + QLatin1Char('1'), this);
+    wholeTreeQuery = queries::wholeTree(shell->database(), module + QLatin1Char('1'), this);
     searchQuery = queries::slideSearch(shell->database(), module, this);
     presentation = new PresentationFrame(context, shell, listPane);
     presentation->setObjectName(QStringLiteral("presentation"));
@@ -72,7 +73,7 @@ QString TopicModule::relatedTopicsName()
 
 void TopicModule::buildTopicTree(bool includeRelated)
 {
-    buildTree(treeQuery, [includeRelated](const Row &row) {
+    buildTree(wholeTreeQuery, [includeRelated](const Row &row) {
         if (!includeRelated && row.name == relatedTopicsName())
             return -1;
         return row.type == QLatin1String("P") ? 1 : 0;

@@ -20,6 +20,7 @@ public:
     TopicModule(AppContext &context, Shell *shell, const QString &module, const QString &code, QWidget *parent);
 
     FbQuery *treeQuery = nullptr;
+    FbQuery *wholeTreeQuery = nullptr; // every node at once, to build the tree
     FbQuery *searchQuery = nullptr;
     PresentationFrame *presentation = nullptr;
     QString phrase;
