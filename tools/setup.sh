@@ -11,6 +11,8 @@ packages=(
     # Qt 6
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
     libqt6sql6-ibase libqt6svg6 qt6-image-formats-plugins
+    # the learner's own store and the search index: Qt SQL's SQLite driver (SQLite 3.40, FTS5 with trigrams)
+    libqt6sql6-sqlite
     # films: Qt Multimedia with its FFmpeg backend (the plug-in and the FFmpeg libraries come with these)
     libqt6multimedia6 libqt6multimediawidgets6
     # Firebird 3, embedded engine and client
