@@ -31,7 +31,7 @@
 #include <QLocale>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWheelEvent>
 
 namespace kolva {

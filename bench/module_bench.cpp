@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 
@@ -84,16 +82,16 @@ int main(int argc, char *argv[])
         module.start();
         starts.append(timer.nsecsElapsed() / 1e6);
         nodes = modelRows(module.tree->model());
-        QVector<QTreeWidgetItem *> presentations;
-        for (QTreeWidgetItemIterator it(module.tree); *it; ++it) {
-            if ((*it)->data(0, KindRole).toInt() == 1 && presentations.size() < 12)
-                presentations.append(*it);
+        QVector<QModelIndex> presentations;
+        for (const QModelIndex &node : module.tree->nodesInTreeOrder()) {
+            if (node.data(KindRole).toInt() == 1 && presentations.size() < 12)
+                presentations.append(node);
         }
         // The first presentation of a run also starts the web engine's page; the others are what a user meets.
         for (int i = 0; i < presentations.size(); ++i) {
             QSignalSpy loaded(module.presentation->browser, &QWebEngineView::loadFinished);
             timer.restart();
-            module.tree->setCurrentItem(presentations[i]);
+            module.tree->setCurrentIndex(presentations[i]);
             if (!loaded.wait(10000))
                 continue;
             (i == 0 ? firstSelects : selects).append(timer.nsecsElapsed() / 1e6);

@@ -13,8 +13,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QWebEngineProfile>
 
 #include <algorithm>
@@ -92,8 +90,8 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         searches.append(timer.nsecsElapsed() / 1e6);
         found = 0;
-        for (QTreeWidgetItemIterator it(module.tree); *it; ++it)
-            found += (*it)->data(0, KindRole).toInt() == 2 ? 1 : 0;
+        for (const TreeNode &node : module.tree->nodes()->forest().nodes)
+            found += node.kind == 2 ? 1 : 0;
         module.endSearch();
         if (run % 2 == 1)
             anchors.append(readAndGrep(&anchorHits));

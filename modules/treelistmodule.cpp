@@ -15,8 +15,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace kolva {
@@ -26,9 +24,9 @@ namespace {
 // Selected items: sky blue while the control has the focus, light grey when not; text black; odd records of the
 // grid (the first, third, ...) on a very light grey.
 const char *const kTreeStyle = R"(
-QTreeWidget { border: none; color: black; }
-QTreeWidget::item:selected:active { background: #A6CAF0; color: black; }
-QTreeWidget::item:selected:!active { background: #CCCCCC; color: black; }
+QTreeView { border: none; color: black; }
+QTreeView::item:selected:active { background: #A6CAF0; color: black; }
+QTreeView::item:selected:!active { background: #CCCCCC; color: black; }
 )";
 
 const char *const kGridStyle = R"(
@@ -62,14 +60,6 @@ public:
 constexpr int kPaneOffWidth = 16;
 
 } // namespace
-
-QIcon nodeIcon(int kind)
-{
-    static const QIcon icons[] = {
-        QIcon(QStringLiteral(":/art/bullet_red.png")), QIcon(QStringLiteral(":/art/bullet_blue.png")),
-        QIcon(QStringLiteral(":/art/bullet_green.png")), QIcon(QStringLiteral(":/art/bullet_test.png"))};
-    return kind >= 0 && kind < 4 ? icons[kind] : QIcon();
-}
 
 TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString &moduleTag, QWidget *parent)
     : QWidget(parent)
@@ -114,7 +104,7 @@ TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString 
     buttonRow->addWidget(treeToggle);
     // At the top also while the tree is hidden and the strip is all that is left of the pane.
     treeLayout->addWidget(treeToggleStrip, 0, Qt::AlignTop);
-    tree = new QTreeWidget(treePane);
+    tree = new NodeTreeView(treePane);
     tree->setObjectName(QStringLiteral("tree"));
     tree->setAccessibleName(tr("Spis treści modułu"));
     tree->setHeaderHidden(true);
@@ -164,10 +154,10 @@ TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString 
     expandAllAction = treeMenu->addAction(tr("Rozwiń wszystko"));
     collapseAllAction = treeMenu->addAction(tr("Zwiń wszystko"));
 
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *, QTreeWidgetItem *previous) {
-        if (previous && !canLeaveSelectedNode()) {
+    connect(tree, &NodeTreeView::currentNodeChanged, this, [this](const QModelIndex &, const QModelIndex &previous) {
+        if (previous.isValid() && !canLeaveSelectedNode()) {
             const QSignalBlocker quiet(tree);
-            tree->setCurrentItem(previous);
+            tree->setCurrentIndex(previous);
             return;
         }
         // An error stops here and is shown: the tree's own code around this signal cannot be unwound through (its
@@ -182,9 +172,9 @@ TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString 
     });
     // The tree marks its current node and nothing else: a click on its empty space would leave the node unmarked,
     // and a click refused by canLeaveSelectedNode would mark the clicked node once the current one is back.
-    connect(tree, &QTreeWidget::itemSelectionChanged, this, [this] {
-        QTreeWidgetItem *current = tree->currentItem();
-        if (!current || tree->selectedItems() == QList<QTreeWidgetItem *>{current})
+    connect(tree, &NodeTreeView::nodeSelectionChanged, this, [this] {
+        const QModelIndex current = tree->currentIndex();
+        if (!current.isValid() || tree->selectionModel()->selectedIndexes() == QModelIndexList{current})
             return;
         const QSignalBlocker quiet(tree);
         tree->selectionModel()->select(tree->currentIndex(), QItemSelectionModel::ClearAndSelect);
@@ -225,40 +215,36 @@ void TreeListModule::stop()
 
 void TreeListModule::showSelectedNode()
 {
-    displayNode(tree->currentItem());
+    displayNode(tree->currentIndex());
+}
+
+QModelIndex TreeListModule::currentNode() const
+{
+    return tree->currentIndex();
 }
 
 bool TreeListModule::selectNode(int id)
 {
     const QSignalBlocker quiet(tree);
-    tree->setCurrentItem(nullptr);
+    tree->setCurrentIndex(QModelIndex());
     tree->clearSelection();
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->data(0, IdRole).toInt() == id) {
-            tree->setCurrentItem(*it);
-            return true;
-        }
-    }
-    return false;
+    const QModelIndex node = tree->findFirst([id](const TreeNode &node) { return node.id == id; });
+    if (!node.isValid())
+        return false;
+    tree->setCurrentIndex(node);
+    return true;
 }
 
 int TreeListModule::selectedNodeId() const
 {
-    const QTreeWidgetItem *item = tree->currentItem();
-    return item ? item->data(0, IdRole).toInt() : 0;
+    const QModelIndex node = tree->currentIndex();
+    return node.isValid() ? node.data(IdRole).toInt() : 0;
 }
 
-QTreeWidgetItem *TreeListModule::parentNode(QTreeWidgetItem *node)
+TreeRowsByParent TreeListModule::readTreeRows(FbQuery *wholeTreeQuery)
 {
-    return node ? node->parent() : nullptr;
-}
-
-void TreeListModule::buildTree(FbQuery *wholeTreeQuery, const std::function<int(const Row &)> &kindOf)
-{
-    const QSignalBlocker quiet(tree);
-    tree->clear();
     // One query for the whole table, sorted by parent: a query per node cost more than building the tree.
-    QHash<int, QVector<Row>> children;
+    TreeRowsByParent rows;
     wholeTreeQuery->close();
     wholeTreeQuery->open();
     const int id = wholeTreeQuery->fieldIndex(QStringLiteral("ID"));
@@ -266,41 +252,25 @@ void TreeListModule::buildTree(FbQuery *wholeTreeQuery, const std::function<int(
     const int name = wholeTreeQuery->fieldIndex(QStringLiteral("NAZWA"));
     const int type = wholeTreeQuery->fieldIndex(QStringLiteral("TYP"));
     for (; !wholeTreeQuery->eof(); wholeTreeQuery->next()) {
-        children[wholeTreeQuery->valueAt(parent).toInt()].append({wholeTreeQuery->valueAt(id).toInt(),
-                                                                  wholeTreeQuery->valueAt(name).toString(),
-                                                                  wholeTreeQuery->valueAt(type).toString()});
+        rows[wholeTreeQuery->valueAt(parent).toInt()].append({wholeTreeQuery->valueAt(id).toInt(),
+                                                              wholeTreeQuery->valueAt(name).toString(),
+                                                              wholeTreeQuery->valueAt(type).toString()});
     }
     wholeTreeQuery->close();
-    // The nodes are put together apart from the view and handed over at once: adding them one by one to a shown
-    // tree costs more than reading them.
-    QSet<int> path;
-    const QList<QTreeWidgetItem *> top = makeLevel(children, 0, kindOf, path);
-    tree->addTopLevelItems(top);
-    if (!top.isEmpty())
-        tree->setCurrentItem(top.first());
+    return rows;
 }
 
-QList<QTreeWidgetItem *> TreeListModule::makeLevel(const QHash<int, QVector<Row>> &children, int parentId,
-                                               const std::function<int(const Row &)> &kindOf, QSet<int> &path)
+void TreeListModule::buildTree(const TreeRowsByParent &rows, const std::function<int(const Row &)> &kindOf)
 {
-    QList<QTreeWidgetItem *> items;
-    // A node that would be its own ancestor (two rows with one ID) ends the branch instead of looping for ever.
-    if (path.contains(parentId))
-        return items;
-    path.insert(parentId);
-    for (const Row &row : children.value(parentId)) {
-        const int kind = kindOf(row);
-        if (kind < 0)
-            continue;
-        auto *item = new QTreeWidgetItem(QStringList(row.name));
-        item->setIcon(0, nodeIcon(kind));
-        item->setData(0, IdRole, row.id);
-        item->setData(0, KindRole, kind);
-        item->addChildren(makeLevel(children, row.id, kindOf, path));
-        items.append(item);
-    }
-    path.remove(parentId);
-    return items;
+    showForest(buildNodeForest(rows, kindOf));
+}
+
+void TreeListModule::showForest(NodeForest forest)
+{
+    const QSignalBlocker quiet(tree);
+    tree->setForest(std::move(forest));
+    if (tree->topLevelCount() > 0)
+        tree->setCurrentIndex(tree->topLevelNode(0));
 }
 
 void TreeListModule::showList(bool shown)
@@ -339,16 +309,13 @@ void TreeListModule::openListRow(int row)
     if (!item)
         return;
     const int id = item->data(IdRole).toInt();
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->data(0, IdRole).toInt() != id)
-            continue;
-        QTreeWidgetItem *node = *it;
-        const bool group = node->data(0, KindRole).toInt() == 0;
-        tree->setCurrentItem(node);
-        if ((!group || focusTreeForOpenedGroups()) && treeShown())
-            tree->setFocus(Qt::OtherFocusReason);
+    const QModelIndex node = tree->findFirst([id](const TreeNode &node) { return node.id == id; });
+    if (!node.isValid())
         return;
-    }
+    const bool group = node.data(KindRole).toInt() == 0;
+    tree->setCurrentIndex(node);
+    if ((!group || focusTreeForOpenedGroups()) && treeShown())
+        tree->setFocus(Qt::OtherFocusReason);
 }
 
 bool TreeListModule::treeShown() const
@@ -397,15 +364,15 @@ void TreeListModule::expandAll()
 
 void TreeListModule::collapseAll()
 {
-    QTreeWidgetItem *before = tree->currentItem();
-    QTreeWidgetItem *top = before;
-    while (top && top->parent())
-        top = top->parent();
+    const QModelIndex before = tree->currentIndex();
+    QModelIndex top = before;
+    while (top.parent().isValid())
+        top = top.parent();
     {
         const QSignalBlocker quiet(tree);
         tree->collapseAll();
         if (top != before)
-            tree->setCurrentItem(top);
+            tree->setCurrentIndex(top);
     }
     if (top != before)
         showSelectedNode();

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "nodetreeview.h"
+
 #include <QFont>
-#include <QHash>
-#include <QSet>
-#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -14,25 +13,12 @@ class QSplitter;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace kolva {
 
 struct AppContext;
 class FbQuery;
 class Shell;
-
-// Where a tree node keeps its row: its kind (the picture it shows), the row's ID, and a second identifier.
-enum NodeRole
-{
-    IdRole = 0x0100,
-    KindRole = 0x0101,
-    DataRole = 0x0102
-};
-
-// The 16 x 16 pictures of the module trees and grids: 0 group, 1 presentation, 2 found slide, 3 test.
-QIcon nodeIcon(int kind);
 
 // The tree-and-list arrangement shared by the module windows: a tree pane with its switch button, a splitter, and a
 // grid of the selected group's children. The module window itself is never shown: its content panel moves into a tab of the
@@ -51,7 +37,7 @@ public:
     QWidget *treePane = nullptr; // the tree pane
     QWidget *treeToggleStrip = nullptr;
     QToolButton *treeToggle = nullptr;
-    QTreeWidget *tree = nullptr;
+    NodeTreeView *tree = nullptr;
     QWidget *listPane = nullptr; // the right pane
     QTableView *groupList = nullptr;
     QMenu *treeMenu = nullptr;
@@ -69,8 +55,8 @@ public:
     // Selects quietly the first node, in tree order, whose ID is id; the selection is cleared when there is none.
     bool selectNode(int id);
     int selectedNodeId() const;
-    // The node one level up, found walking back through the tree order; none for a top-level node.
-    static QTreeWidgetItem *parentNode(QTreeWidgetItem *node);
+    // The node the tree has selected; invalid when none is.
+    QModelIndex currentNode() const;
 
     void showSelectedNode();
     virtual void openListRow(int row);
@@ -84,7 +70,7 @@ protected:
     virtual void startModule() = 0;
     virtual void stopModule() {}
     // Shows what the node stands for; none when the selection is empty.
-    virtual void displayNode(QTreeWidgetItem *node) = 0;
+    virtual void displayNode(const QModelIndex &node) = 0;
     // Asked before the selection leaves a node; false keeps the old selection.
     virtual bool canLeaveSelectedNode() { return true; }
     // The picture of a grid row by its TYP.
@@ -94,16 +80,14 @@ protected:
     // Whether opening a group row from the grid moves the focus to the tree (an opened presentation always does).
     virtual bool focusTreeForOpenedGroups() const { return false; }
 
-    struct Row
-    {
-        int id = 0;
-        QString name;
-        QString type;
-    };
-    // Builds the tree from one reading of every node (wholeTreeQuery: all rows, each parent's children in order),
-    // from the top level (POPID 0) down; kindOf gives a row's node kind, or -1 to leave the row and everything below
-    // it out. Rows out of reach of the top level are not shown. The first node ends up selected, quietly.
-    void buildTree(FbQuery *wholeTreeQuery, const std::function<int(const Row &)> &kindOf);
+    using Row = TreeRow;
+    // Reads every node of the tree table at once (wholeTreeQuery: all rows, each parent's children in order).
+    static TreeRowsByParent readTreeRows(FbQuery *wholeTreeQuery);
+    // Builds the tree from the rows (buildNodeForest: kindOf gives a row's kind, -1 leaves it out with everything
+    // below it). The first node ends up selected, quietly.
+    void buildTree(const TreeRowsByParent &rows, const std::function<int(const Row &)> &kindOf);
+    // Shows the nodes and selects the first one, quietly.
+    void showForest(NodeForest forest);
     // Lists the children of a group in the grid; query (parameter popid) stays open with them.
     void showGroupList(FbQuery *query, int groupId);
     void showList(bool shown);
@@ -117,8 +101,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<QTreeWidgetItem *> makeLevel(const QHash<int, QVector<Row>> &children, int parentId,
-                                       const std::function<int(const Row &)> &kindOf, QSet<int> &path);
     void setTreeShown(bool shown);
     void layoutList();
 

@@ -26,7 +26,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
-#include <QTreeWidget>
 #include <QLabel>
 #include <QImage>
 #include <QTableView>
@@ -182,14 +181,14 @@ private slots:
         QTest::newRow("tests module, question page") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
             run.form()->showQuizAction->trigger();
             QuizModule *quiz = run.program->windows().quiz;
-            quiz->tree->setCurrentItem(quiz->tree->topLevelItem(0));
+            quiz->tree->setCurrentIndex(quiz->tree->topLevelNode(0));
             quiz->startButton->click();
             return run.form();
         });
         QTest::newRow("tests module, summary page") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
             run.form()->showQuizAction->trigger();
             QuizModule *quiz = run.program->windows().quiz;
-            quiz->tree->setCurrentItem(quiz->tree->topLevelItem(0));
+            quiz->tree->setCurrentIndex(quiz->tree->topLevelNode(0));
             quiz->startButton->click();
             quiz->chooseAnswer(0);
             quiz->confirmButton->click();
@@ -305,7 +304,7 @@ private slots:
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QuizModule *quiz = m_run->program->windows().quiz;
-        quiz->tree->setCurrentItem(quiz->tree->topLevelItem(0));
+        quiz->tree->setCurrentIndex(quiz->tree->topLevelNode(0));
         quiz->startButton->click();
         QCOMPARE(quiz->pages->currentWidget(), quiz->questionPage);
         quiz->answerPanels[2]->setFocus(Qt::TabFocusReason);

@@ -30,8 +30,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QWebEngineProfile>
 
 #include <functional>
@@ -82,21 +80,17 @@ void hover(QWidget *widget, QPoint pos)
     QApplication::sendEvent(widget, &move);
 }
 
-QStringList childNames(QTreeWidgetItem *node)
+QStringList childNames(const QModelIndex &node)
 {
     QStringList names;
-    for (int i = 0; i < node->childCount(); ++i)
-        names.append(node->child(i)->text(0));
+    for (int i = 0; i < node.model()->rowCount(node); ++i)
+        names.append(childNode(node, i).data().toString());
     return names;
 }
 
-QTreeWidgetItem *nodeNamed(QTreeWidget *tree, const QString &name)
+QModelIndex nodeNamed(NodeTreeView *tree, const QString &name)
 {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if ((*it)->text(0) == name)
-            return *it;
-    }
-    return nullptr;
+    return tree->findFirst([&name](const TreeNode &node) { return node.name == name; });
 }
 
 // The PDF page's size in points, from its media box.
@@ -133,9 +127,9 @@ class DocumentsModuleTest : public QObject
 
     void select(const QString &node, const QString &row = QString())
     {
-        QTreeWidgetItem *item = nodeNamed(m_module->tree, node);
-        QVERIFY2(item, qPrintable(node));
-        m_module->tree->setCurrentItem(item);
+        QModelIndex item = nodeNamed(m_module->tree, node);
+        QVERIFY2(item.isValid(), qPrintable(node));
+        m_module->tree->setCurrentIndex(item);
         if (!row.isEmpty()) {
             const int index = gridNames(m_module->documentList).indexOf(row);
             QVERIFY2(index >= 0, qPrintable(row));
@@ -212,20 +206,20 @@ private slots:
 
     void moduleStart_putsSubGroupsBeforeDocuments_eachInOrder()
     {
-        QTreeWidget *tree = m_module->tree;
-        QCOMPARE(tree->topLevelItemCount(), 2);
-        QTreeWidgetItem *forms = tree->topLevelItem(0);
-        QTreeWidgetItem *records = tree->topLevelItem(1);
-        QCOMPARE(forms->text(0), QStringLiteral("Formularze"));
+        NodeTreeView *tree = m_module->tree;
+        QCOMPARE(tree->topLevelCount(), 2);
+        QModelIndex forms = tree->topLevelNode(0);
+        QModelIndex records = tree->topLevelNode(1);
+        QCOMPARE(forms.data().toString(), QStringLiteral("Formularze"));
         QCOMPARE(childNames(forms), QStringList({"Arkusz", "Plakat", "Bez podglądu", "Dokument jedenasty", "Portret"}));
         QCOMPARE(childNames(records), QStringList({"Ocena ryzyka", "Szkolenia", "Dokument w grupie G"}));
-        QCOMPARE(childNames(records->child(0)), QStringList({"Karta oceny"}));
-        QCOMPARE(records->data(0, KindRole).toInt(), 0);
-        QCOMPARE(forms->data(0, KindRole).toInt(), 1);
-        QCOMPARE(records->child(2)->data(0, KindRole).toInt(), 3);
-        QCOMPARE(records->child(1)->data(0, IdRole).toInt(), 11);
+        QCOMPARE(childNames(childNode(records, 0)), QStringList({"Karta oceny"}));
+        QCOMPARE(records.data(KindRole).toInt(), 0);
+        QCOMPARE(forms.data(KindRole).toInt(), 1);
+        QCOMPARE(childNode(records, 2).data(KindRole).toInt(), 3);
+        QCOMPARE(childNode(records, 1).data(IdRole).toInt(), 11);
         // The first node is shown: a group of documents lists them.
-        QCOMPARE(tree->currentItem(), forms);
+        QCOMPARE(tree->currentIndex(), forms);
         QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
         QCOMPARE(gridNames(m_module->documentList), childNames(forms));
         QCOMPARE(currentDocument(), QStringLiteral("Arkusz"));
@@ -237,7 +231,7 @@ private slots:
         ContentFixture empty(smallContent()); // no documents at all
         HostedModule<DocumentsModule> hosted(empty.programFolder());
         DocumentsModule &documents = *hosted.module;
-        QCOMPARE(documents.tree->topLevelItemCount(), 0);
+        QCOMPARE(documents.tree->topLevelCount(), 0);
         QVERIFY(documents.groupList->isHidden() && documents.documentList->isHidden() && documents.preview->isHidden());
         QVERIFY(hosted.env.fakes.messages.messages.isEmpty());
         QVERIFY(documents.returnAction->isEnabled());
@@ -257,13 +251,13 @@ private slots:
         m_module->groupList->setFocus();
         m_module->groupList->setCurrentIndex(m_module->groupList->model()->index(1, 1));
         QTest::keyClick(m_module->groupList, Qt::Key_Return);
-        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Szkolenia"));
+        QCOMPARE(m_module->tree->currentIndex().data().toString(), QStringLiteral("Szkolenia"));
         QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
         QVERIFY(m_module->documentList->hasFocus());
 
         select("Dokumentacja");
         m_module->openListRow(0);
-        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Ocena ryzyka"));
+        QCOMPARE(m_module->tree->currentIndex().data().toString(), QStringLiteral("Ocena ryzyka"));
         QCOMPARE(gridNames(m_module->documentList), QStringList({"Karta oceny"}));
     }
 
@@ -440,8 +434,8 @@ private slots:
         QFETCH(QString, selected);
         QFETCH(int, view);
         QCOMPARE(m_module->showDocument(groupId, documentId, "OR0_PR_3_12"), found);
-        QTreeWidgetItem *current = m_module->tree->currentItem();
-        QCOMPARE(current ? current->text(0) : QString(), selected);
+        QModelIndex current = m_module->tree->currentIndex();
+        QCOMPARE(nodeName(current), selected);
         QCOMPARE(int(m_module->currentView()), view);
         // The way back is kept whether or not the document was there.
         QCOMPARE(m_module->returnLink, QStringLiteral("OR0_PR_3_12"));
@@ -962,7 +956,7 @@ private slots:
 
         f->runLinkCommand("OR0_DO_12_31");
         QCOMPARE(f->moduleTabs->currentWidget(), f->documentsTab);
-        QCOMPARE(documents->tree->currentItem()->text(0), QStringLiteral("Ocena ryzyka"));
+        QCOMPARE(documents->tree->currentIndex().data().toString(), QStringLiteral("Ocena ryzyka"));
         QCOMPARE(documents->currentView(), DocumentsModule::Preview);
         QCOMPARE(documents->returnLink, back);
         QTRY_VERIFY(!documents->focusTimer->isActive());

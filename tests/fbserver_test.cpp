@@ -15,7 +15,6 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QTest>
-#include <QTreeWidget>
 #include <QWebEngineProfile>
 
 #include <sys/stat.h>
@@ -254,9 +253,9 @@ private slots:
         QCOMPARE(run.fakes.messages.messages, QStringList());
         MainWindow *f = run.form();
         f->showDefinitionsAction->trigger();
-        QTreeWidget *tree = run.program->windows().definitions->tree;
-        QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Środowisko pracy — żółw"));
-        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        NodeTreeView *tree = run.program->windows().definitions->tree;
+        QCOMPARE(tree->topLevelNode(0).data().toString(), QStringLiteral("Środowisko pracy — żółw"));
+        tree->setCurrentIndex(childNode(tree->topLevelNode(0), 0));
         QCOMPARE(f->statusInfo->text(), QStringLiteral("Oświetlenie stanowiska;  Slajd 1 z 2"));
         QCOMPARE(run.fakes.messages.messages, QStringList());
         run.fakes.messages.answers = {true};
@@ -278,7 +277,7 @@ private slots:
         QCOMPARE(run.fakes.messages.messages, QStringList());
         MainWindow *f = run.form();
         f->showDefinitionsAction->trigger();
-        QTreeWidget *tree = run.program->windows().definitions->tree;
+        NodeTreeView *tree = run.program->windows().definitions->tree;
         tree->setFocus();
 
         server->stop();

@@ -23,7 +23,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QWebEngineProfile>
 
 #include <sys/stat.h>
@@ -49,30 +48,38 @@ QMap<QString, QString> content()
     return {{"praktyk.rec", definitions}, {"rady.rec", tips}};
 }
 
-QStringList paths(QTreeWidget *tree)
+QStringList paths(NodeTreeView *tree)
 {
     QStringList result;
-    std::function<void(QTreeWidgetItem *, const QString &)> walk = [&](QTreeWidgetItem *item, const QString &prefix) {
-        const QString path = prefix.isEmpty() ? item->text(0) : prefix + " / " + item->text(0);
-        if (item->childCount() == 0)
+    std::function<void(const QModelIndex &, const QString &)> walk = [&](const QModelIndex &item,
+                                                                         const QString &prefix) {
+        const QString path = prefix.isEmpty() ? item.data().toString() : prefix + " / " + item.data().toString();
+        if (tree->model()->rowCount(item) == 0)
             result.append(path);
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i), path);
+        for (int i = 0; i < tree->model()->rowCount(item); ++i)
+            walk(childNode(item, i), path);
     };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        walk(tree->topLevelItem(i), QString());
+    for (int i = 0; i < tree->topLevelCount(); ++i)
+        walk(tree->topLevelNode(i), QString());
     return result;
 }
 
-QTreeWidgetItem *find(QTreeWidget *tree, const QString &presentation, const QString &child)
+QModelIndex find(NodeTreeView *tree, const QString &presentation, const QString &child)
 {
-    for (QTreeWidgetItem *item : tree->findItems(presentation, Qt::MatchExactly | Qt::MatchRecursive)) {
-        for (int i = 0; i < item->childCount(); ++i) {
-            if (item->child(i)->text(0) == child)
-                return item->child(i);
+    for (const QModelIndex &item : tree->nodesInTreeOrder()) {
+        if (nodeName(item) != presentation)
+            continue;
+        for (int i = 0; i < tree->model()->rowCount(item); ++i) {
+            if (nodeName(childNode(item, i)) == child)
+                return childNode(item, i);
         }
     }
-    return nullptr;
+    return QModelIndex();
+}
+
+QModelIndex nodeNamed(NodeTreeView *tree, const QString &name)
+{
+    return tree->findFirst([&name](const TreeNode &node) { return node.name == name; });
 }
 
 } // namespace
@@ -85,7 +92,7 @@ class ModuleSearchTest : public QObject
     WindowEnvironment *m_env = nullptr;
     DefinitionsModule *m_module = nullptr;
 
-    QTreeWidget *tree() { return m_module->tree; }
+    NodeTreeView *tree() { return m_module->tree; }
 
     int highlightedSpans()
     {
@@ -93,10 +100,10 @@ class ModuleSearchTest : public QObject
     }
 
     // Selects a node and waits for its slide's page.
-    bool open(QTreeWidgetItem *item)
+    bool open(QModelIndex item)
     {
         QSignalSpy loaded(m_module->presentation->browser, &QWebEngineView::loadFinished);
-        tree()->setCurrentItem(item);
+        tree()->setCurrentIndex(item);
         return loaded.wait(15000);
     }
 
@@ -153,12 +160,12 @@ private slots:
         // The related topics take part; groups and presentations without hits are gone.
         QCOMPARE(paths(tree()), QStringList({"Biuro / Oświetlenie / Slajd 1", "Biuro / Oświetlenie / Slajd 3",
                                              "Przykłady/Zagadnienia pokrewne / Ukryta / Slajd 1"}));
-        QTreeWidgetItem *third = find(tree(), "Oświetlenie", "Slajd 3");
-        QCOMPARE(third->data(0, KindRole).toInt(), 2);
-        QCOMPARE(third->data(0, IdRole).toInt(), 2);
-        QCOMPARE(third->data(0, DataRole).toInt(), 22);
-        QVERIFY(third->parent()->isExpanded() && third->parent()->parent()->isExpanded());
-        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Biuro"));
+        QModelIndex third = find(tree(), "Oświetlenie", "Slajd 3");
+        QCOMPARE(third.data(KindRole).toInt(), 2);
+        QCOMPARE(third.data(IdRole).toInt(), 2);
+        QCOMPARE(third.data(DataRole).toInt(), 22);
+        QVERIFY(tree()->isExpanded(third.parent()) && tree()->isExpanded(third.parent().parent()));
+        QCOMPARE(tree()->currentIndex().data().toString(), QStringLiteral("Biuro"));
         QVERIFY(tree()->hasFocus());
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
 
@@ -186,7 +193,7 @@ private slots:
         m_module->toggleTree(); // the tree pane off: the search switches it on
         m_module->search("nie ma takiego");
         QVERIFY(m_module->treeShown());
-        QCOMPARE(tree()->topLevelItemCount(), 0);
+        QCOMPARE(tree()->topLevelCount(), 0);
         QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie znaleziono pasujących wpisów."}));
         QVERIFY(m_module->groupList->isHidden());
         QVERIFY(m_module->presentation->isHidden());
@@ -199,19 +206,19 @@ private slots:
         m_module->endSearch();
         QVERIFY(m_module->phrase.isEmpty());
         QVERIFY(m_module->presentation->phrase.isEmpty());
-        QVERIFY(tree()->findItems("Przykłady/Zagadnienia pokrewne", Qt::MatchExactly).isEmpty());
-        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        QVERIFY(!nodeNamed(tree(), "Przykłady/Zagadnienia pokrewne").isValid());
+        QCOMPARE(tree()->currentIndex().data().toString(), QStringLiteral("Oświetlenie"));
         QCOMPARE(m_module->presentation->slidesQuery->asInteger("ID"), 20);
         QCOMPARE(paths(tree()).size(), 4);
     }
 
     void endSearch_withoutASearch_rebuildsTheTreeAndRestartsThePresentation()
     {
-        QVERIFY(open(tree()->findItems("Oświetlenie", Qt::MatchExactly | Qt::MatchRecursive).first()));
+        QVERIFY(open(nodeNamed(tree(), "Oświetlenie")));
         m_module->presentation->nextAction->trigger();
         QCOMPARE(m_module->presentation->slidesQuery->asInteger("ID"), 21);
         m_module->endSearch();
-        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        QCOMPARE(tree()->currentIndex().data().toString(), QStringLiteral("Oświetlenie"));
         QCOMPARE(m_module->presentation->slidesQuery->asInteger("ID"), 20);
         QCOMPARE(paths(tree()).size(), 4);
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
@@ -225,9 +232,9 @@ private slots:
         m_module->search("żółw");
         QVERIFY(open(find(tree(), "Oświetlenie", "Slajd 1")));
         m_module->presentation->nextAction->trigger(); // slide 2: no hit, the presentation stays selected
-        QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        QCOMPARE(tree()->currentIndex().data().toString(), QStringLiteral("Oświetlenie"));
         m_module->presentation->nextAction->trigger(); // slide 3: its found-slide node
-        QCOMPARE(tree()->currentItem(), find(tree(), "Oświetlenie", "Slajd 3"));
+        QCOMPARE(tree()->currentIndex(), find(tree(), "Oświetlenie", "Slajd 3"));
         QCOMPARE(m_module->presentation->slidesQuery->asInteger("ID"), 22);
     }
 
@@ -295,9 +302,9 @@ private slots:
         QCOMPARE(f->presentationWindows().size(), 1);
         PresentationFrame *frame = f->presentationWindows().first()->frame;
         frame->nextAction->trigger();
-        QCOMPARE(definitions->tree->currentItem()->text(0), QStringLiteral("Oświetlenie"));
+        QCOMPARE(definitions->tree->currentIndex().data().toString(), QStringLiteral("Oświetlenie"));
         frame->nextAction->trigger();
-        QCOMPARE(definitions->tree->currentItem(), find(definitions->tree, "Oświetlenie", "Slajd 3"));
+        QCOMPARE(definitions->tree->currentIndex(), find(definitions->tree, "Oświetlenie", "Slajd 3"));
         f->closeAllPresentations();
 
         // A tab without search hides the window and keeps it open; coming back shows the same text and result.

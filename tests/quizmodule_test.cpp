@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace kolva;
@@ -69,7 +68,7 @@ class QuizModuleTest : public QObject
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<QuizModule> m_tests;
 
-    QTreeWidgetItem *testNode(int index) { return m_tests->tree->topLevelItem(0)->child(index); }
+    QModelIndex testNode(int index) { return childNode(m_tests->tree->topLevelNode(0), index); }
 
     void answer(const char *letter)
     {
@@ -157,10 +156,10 @@ private slots:
 
     void moduleStart_treeOfGroupsAndTests_firstGroupListsItsEntries()
     {
-        QTreeWidget *tree = m_tests->tree;
-        QCOMPARE(tree->topLevelItemCount(), 2);
-        QCOMPARE(tree->topLevelItem(0)->data(0, KindRole).toInt(), 0);
-        QCOMPARE(testNode(0)->data(0, KindRole).toInt(), 3);
+        NodeTreeView *tree = m_tests->tree;
+        QCOMPARE(tree->topLevelCount(), 2);
+        QCOMPARE(tree->topLevelNode(0).data(KindRole).toInt(), 0);
+        QCOMPARE(testNode(0).data(KindRole).toInt(), 3);
         QVERIFY(m_tests->groupList->isVisible());
         QVERIFY(!m_tests->pages->isVisible());
         QCOMPARE(m_tests->groupList->model()->rowCount(), 3);
@@ -171,7 +170,7 @@ private slots:
     {
         m_tests->groupList->setFocus();
         m_tests->openListRow(1); // "Pożar"
-        QCOMPARE(m_tests->tree->currentItem(), testNode(1));
+        QCOMPARE(m_tests->tree->currentIndex(), testNode(1));
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
         QVERIFY(m_tests->tree->hasFocus());
     }
@@ -195,10 +194,10 @@ private slots:
         QFETCH(QString, count);
         QFETCH(QString, pool);
         QFETCH(bool, startable);
-        m_tests->tree->setCurrentItem(testNode(node));
+        m_tests->tree->setCurrentIndex(testNode(node));
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
         QVERIFY(!m_tests->groupList->isVisible());
-        QCOMPARE(m_tests->startTestName->text(), testNode(node)->text(0));
+        QCOMPARE(m_tests->startTestName->text(), testNode(node).data().toString());
         QCOMPARE(m_tests->questionCountLabel->text(), count);
         QCOMPARE(m_tests->poolSizeLabel->text(), pool);
         QCOMPARE(m_tests->startButton->isEnabled(), startable);
@@ -207,7 +206,7 @@ private slots:
 
     void run_wrongStaysRightStepsOn_scoreAndBar()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->questionPage);
         QCOMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie 1/7:"));
@@ -260,7 +259,7 @@ private slots:
             wrong.fillWrongAnswers(answers);
         };
         wrong.showQuestionInQuiz = [this](int position) { m_tests->reviewQuestion(position); };
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         // Right answers A,B,C,D,A,B,C; questions 2 and 5 answered wrongly.
         runWithTheMouse({"A", "C", "C", "D", "B", "B", "C"});
         QCOMPARE(m_tests->summaryScore->text(), QStringLiteral("72%"));
@@ -292,7 +291,7 @@ private slots:
 
     void goingBackTwoQuestions_showsOutcomes_andForwardReachesTheOpenQuestion()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         answer("D"); // question 1 (A is right): wrong
         QTest::mouseClick(m_tests->nextButton, Qt::LeftButton);
@@ -317,7 +316,7 @@ private slots:
 
     void sounds_off_playNothing()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         m_tests->soundsBox->setChecked(false);
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         answer("D");
@@ -326,17 +325,17 @@ private slots:
 
     void changingTestWhileRunning_asksFirst()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         m_env->fakes.messages.answers = {false};
-        m_tests->tree->setCurrentItem(testNode(1));
+        m_tests->tree->setCurrentIndex(testNode(1));
         QCOMPARE(m_env->fakes.messages.questions,
                  QStringList({"Zmiana testu|Czy przerwać aktualnie wykonywany test?"}));
-        QCOMPARE(m_tests->tree->currentItem(), testNode(0));
+        QCOMPARE(m_tests->tree->currentIndex(), testNode(0));
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->questionPage);
         m_env->fakes.messages.answers = {true};
-        m_tests->tree->setCurrentItem(testNode(1));
-        QCOMPARE(m_tests->tree->currentItem(), testNode(1));
+        m_tests->tree->setCurrentIndex(testNode(1));
+        QCOMPARE(m_tests->tree->currentIndex(), testNode(1));
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
         QCOMPARE(m_tests->startTestName->text(), QStringLiteral("Pożar"));
     }
@@ -344,20 +343,20 @@ private slots:
     // Clicked with the mouse and refused: the tree marks the test that goes on running, not the one clicked.
     void clickOnAnotherTestWhileRunning_declined_keepsTheRunningTestSelected()
     {
-        QTreeWidget *tree = m_tests->tree;
-        tree->setCurrentItem(testNode(0));
+        NodeTreeView *tree = m_tests->tree;
+        tree->setCurrentIndex(testNode(0));
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         m_env->fakes.messages.answers = {false};
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(testNode(1)).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(testNode(1)).center());
         QCOMPARE(m_env->fakes.messages.questions.size(), 1);
-        QCOMPARE(tree->currentItem(), testNode(0));
-        QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem *>({testNode(0)}));
+        QCOMPARE(tree->currentIndex(), testNode(0));
+        QCOMPARE(tree->selectionModel()->selectedIndexes(), QModelIndexList({testNode(0)}));
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->questionPage);
     }
 
     void abandon_hintAndNextTest()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         QTest::mouseClick(m_tests->hintButton, Qt::LeftButton);
         QCOMPARE(m_env->shell.commands, QStringList({"SL_4"}));
@@ -370,9 +369,9 @@ private slots:
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
 
         // From the last test of the tree "Następny test" goes round to the first.
-        m_tests->tree->setCurrentItem(testNode(2));
+        m_tests->tree->setCurrentIndex(testNode(2));
         m_tests->startNextTest();
-        QCOMPARE(m_tests->tree->currentItem(), testNode(0));
+        QCOMPARE(m_tests->tree->currentIndex(), testNode(0));
     }
 
     // The whole test by keyboard alone, each way of choosing, ends as the same answers by mouse do.
@@ -391,7 +390,7 @@ private slots:
         QFETCH(int, confirmKey);
         // Right answers A,B,C,D,A,B,C; only questions 3 and 7 answered rightly, so few waits for the step.
         const char *const given[7] = {"B", "C", "C", "A", "B", "A", "C"};
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         runWithTheMouse(given);
         const QStringList byMouse = outcome();
         QCOMPARE(byMouse.mid(0, 3), QStringList({"7", "5", "29%"}));
@@ -439,7 +438,7 @@ private slots:
     // A run without mistakes has no mistakes to review: the focus lands on "Powtórz test".
     void keyboardRunWithoutMistakes_leavesTheFocusOnRepeat()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         m_tests->startButton->setFocus();
         QTest::keyClick(focused(), Qt::Key_Space);
         const QString rights = "ABCDABC";
@@ -478,7 +477,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, answerTo101);
         QFETCH(bool, confirmed);
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QWidget *target = m_tests->startButton;
         if (place == "summary page") {
             const char *const given[7] = {"A", "A", "A", "A", "A", "A", "A"};
@@ -504,7 +503,7 @@ private slots:
 
     void arrowsAndTab_walkTheAnswersThenTheButtons()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         QVERIFY(m_tests->answerPanels[0]->hasFocus());
         QTest::keyClick(focused(), Qt::Key_Up);
@@ -526,7 +525,7 @@ private slots:
 
     void answerPanels_areRadioButtonsNamedAfterTheirAnswers()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         const QStringList names = {"Odpowiedź A: Krzesło 101", "Odpowiedź B: Biurko 101", "Odpowiedź C: Lampa 101",
                                    "Odpowiedź D: Monitor 101"};
@@ -563,7 +562,7 @@ private slots:
 
     void questionsAndFeedback_areAnnounced()
     {
-        m_tests->tree->setCurrentItem(testNode(0));
+        m_tests->tree->setCurrentIndex(testNode(0));
         QCOMPARE(announcement(), QString());
         QTest::mouseClick(m_tests->startButton, Qt::LeftButton);
         QCOMPARE(announcement(), "Pytanie 1/7: Pytanie numer 101? Odpowiedź A: Krzesło 101. Odpowiedź B: Biurko 101. "
@@ -595,7 +594,7 @@ private slots:
         QCOMPARE(announcement(), "Poprawna odpowiedź. Podsumowanie testu: Ergonomia. Ilość pytań w teście: 7. "
                                  "Błędnych odpowiedzi: 1. Wynik testu: 86%.");
         // Another test drawn: nothing of the old run is said again.
-        m_tests->tree->setCurrentItem(testNode(1));
+        m_tests->tree->setCurrentIndex(testNode(1));
         QCOMPARE(announcement(), QString());
     }
 

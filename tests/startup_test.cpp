@@ -21,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -108,10 +107,10 @@ private slots:
              std::initializer_list<QWidget *>{forms.definitions, forms.tips, forms.documents, forms.quiz})
             QVERIFY(!module->isVisible());
         // Texts arrive from the database with their Polish letters.
-        QCOMPARE(forms.definitions->tree->topLevelItem(0)->text(0), QStringLiteral("Środowisko pracy — żółw"));
-        QCOMPARE(forms.definitions->tree->topLevelItem(0)->child(0)->text(0),
+        QCOMPARE(forms.definitions->tree->topLevelNode(0).data().toString(), QStringLiteral("Środowisko pracy — żółw"));
+        QCOMPARE(childNode(forms.definitions->tree->topLevelNode(0), 0).data().toString(),
                  QStringLiteral("Oświetlenie stanowiska"));
-        QCOMPARE(forms.tips->tree->topLevelItem(0)->text(0), QStringLiteral("Ćwiczenia oczu"));
+        QCOMPARE(forms.tips->tree->topLevelNode(0).data().toString(), QStringLiteral("Ćwiczenia oczu"));
     }
 
     void homePage_writtenToThePrivateWorkingFolderShownWithPolishLetters_removedAtExit()

@@ -18,7 +18,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 
@@ -40,11 +39,11 @@ QMap<QString, QString> content()
     return {{"praktyk.rec", definitions}};
 }
 
-QStringList topLevel(QTreeWidget *tree)
+QStringList topLevel(NodeTreeView *tree)
 {
     QStringList names;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        names.append(tree->topLevelItem(i)->text(0));
+    for (int i = 0; i < tree->topLevelCount(); ++i)
+        names.append(tree->topLevelNode(i).data().toString());
     return names;
 }
 
@@ -101,16 +100,16 @@ private slots:
 
     void moduleStart_buildsTheTreeWithoutRelatedTopicsAndOrphans_andShowsTheFirstGroup()
     {
-        QTreeWidget *tree = m_module->tree;
+        NodeTreeView *tree = m_module->tree;
         QCOMPARE(topLevel(tree), QStringList({"Pusta grupa", "Stanowisko", "Małe p", "Bez typu"}));
-        QTreeWidgetItem *workstation = tree->topLevelItem(1);
-        QCOMPARE(workstation->childCount(), 2);
-        QCOMPARE(workstation->child(0)->child(0)->text(0), QStringLiteral("Oparcie"));
-        QCOMPARE(workstation->child(0)->child(0)->data(0, KindRole).toInt(), 1);
-        QCOMPARE(tree->topLevelItem(2)->data(0, KindRole).toInt(), 0); // a lower-case "p" is a group
-        QCOMPARE(tree->topLevelItem(3)->data(0, KindRole).toInt(), 0);
+        QModelIndex workstation = tree->topLevelNode(1);
+        QCOMPARE(tree->model()->rowCount(workstation), 2);
+        QCOMPARE(childNode(childNode(workstation, 0), 0).data().toString(), QStringLiteral("Oparcie"));
+        QCOMPARE(childNode(childNode(workstation, 0), 0).data(KindRole).toInt(), 1);
+        QCOMPARE(tree->topLevelNode(2).data(KindRole).toInt(), 0); // a lower-case "p" is a group
+        QCOMPARE(tree->topLevelNode(3).data(KindRole).toInt(), 0);
         // The first node is shown: an empty group lists nothing, and its name goes to the status bar.
-        QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+        QCOMPARE(tree->currentIndex(), tree->topLevelNode(0));
         QVERIFY(m_module->groupList->isVisible());
         QVERIFY(!m_module->presentation->isVisible());
         QCOMPARE(m_module->groupList->model()->rowCount(), 0);
@@ -120,11 +119,11 @@ private slots:
 
     void selectingNodes_groupListsChildren_presentationShowsSlides()
     {
-        QTreeWidget *tree = m_module->tree;
-        tree->setCurrentItem(tree->topLevelItem(1));
+        NodeTreeView *tree = m_module->tree;
+        tree->setCurrentIndex(tree->topLevelNode(1));
         QCOMPARE(gridNames(m_module->groupList), QStringList({"Krzesło", "Monitor"}));
         QVERIFY(!m_module->groupList->model()->index(0, 0).data(Qt::DecorationRole).isNull());
-        tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+        tree->setCurrentIndex(childNode(tree->topLevelNode(1), 1));
         QVERIFY(m_module->presentation->isVisible());
         QVERIFY(!m_module->groupList->isVisible());
         QCOMPARE(m_module->title(), QStringLiteral("Monitor"));
@@ -134,16 +133,16 @@ private slots:
 
     void openGridRow_groupKeepsTheGridFocused_presentationFocusesTheTree()
     {
-        QTreeWidget *tree = m_module->tree;
-        tree->setCurrentItem(tree->topLevelItem(1));
+        NodeTreeView *tree = m_module->tree;
+        tree->setCurrentIndex(tree->topLevelNode(1));
         m_module->groupList->setFocus();
         m_module->openListRow(0); // Krzesło, a group
-        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Krzesło"));
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Krzesło"));
         QCOMPARE(gridNames(m_module->groupList), QStringList({"Oparcie"}));
         QVERIFY(m_module->groupList->hasFocus());
         m_module->groupList->setCurrentIndex(m_module->groupList->model()->index(0, 1));
         QTest::keyClick(m_module->groupList, Qt::Key_Return);
-        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QCOMPARE(tree->currentIndex().data().toString(), QStringLiteral("Oparcie"));
         QVERIFY(m_module->presentation->isVisible());
         QVERIFY(tree->hasFocus());
     }
@@ -151,31 +150,31 @@ private slots:
     void showTopic_findsTopicAndSlide_orFails()
     {
         QVERIFY(m_module->showTopic(3, 31));
-        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QCOMPARE(m_module->tree->currentIndex().data().toString(), QStringLiteral("Oparcie"));
         QCOMPARE(m_module->title(), QStringLiteral("Krzesło"));
         QCOMPARE(m_module->currentTopicLink(), QStringLiteral("OR0_PR_3_31"));
 
         QVERIFY(!m_module->showTopic(3, 99)); // the topic is shown, the slide is not there
-        QCOMPARE(m_module->tree->currentItem()->text(0), QStringLiteral("Oparcie"));
+        QCOMPARE(m_module->tree->currentIndex().data().toString(), QStringLiteral("Oparcie"));
         QCOMPARE(m_env->fakes.messages.messages, QStringList({"Nie odnaleziono slajdu ID=99"}));
 
         QVERIFY(!m_module->showTopic(7, 0)); // under the related topics: not in the normal tree
-        QVERIFY(!m_module->tree->currentItem());
+        QVERIFY(!m_module->tree->currentIndex().isValid());
         QCOMPARE(m_module->currentTopicLink(), QString());
     }
 
     void clickOnTheTreesEmptySpace_keepsTheNodeSelected()
     {
-        QTreeWidget *tree = m_module->tree;
-        tree->setCurrentItem(tree->topLevelItem(1));
+        NodeTreeView *tree = m_module->tree;
+        tree->setCurrentIndex(tree->topLevelNode(1));
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(40, tree->viewport()->height() - 4));
-        QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
-        QVERIFY(tree->currentItem()->isSelected());
+        QCOMPARE(tree->currentIndex(), tree->topLevelNode(1));
+        QVERIFY(tree->selectionModel()->isSelected(tree->currentIndex()));
     }
 
     void treePane_switchAndSplitter()
     {
-        QTreeWidget *tree = m_module->tree;
+        NodeTreeView *tree = m_module->tree;
         m_module->toggleTree();
         QVERIFY(tree->isHidden());
         QCOMPARE(m_module->splitter->sizes().first(), 16);
@@ -255,13 +254,13 @@ private slots:
 
     void collapseAll_movesADeepSelectionToItsTopLevelAncestor()
     {
-        QTreeWidget *tree = m_module->tree;
+        NodeTreeView *tree = m_module->tree;
         m_module->expandAll();
-        QVERIFY(tree->topLevelItem(1)->child(0)->isExpanded());
-        tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));
+        QVERIFY(tree->isExpanded(childNode(tree->topLevelNode(1), 0)));
+        tree->setCurrentIndex(childNode(childNode(tree->topLevelNode(1), 0), 0));
         m_module->collapseAll();
-        QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
-        QVERIFY(!tree->topLevelItem(1)->isExpanded());
+        QCOMPARE(tree->currentIndex(), tree->topLevelNode(1));
+        QVERIFY(!tree->isExpanded(tree->topLevelNode(1)));
         QCOMPARE(gridNames(m_module->groupList), QStringList({"Krzesło", "Monitor"}));
     }
 
@@ -279,11 +278,11 @@ private slots:
         ContentFixture own({{"rady.rec", nodeRecord(0, 0, "G", 1, "Sam sobie rodzicem") + nodeRecord(1, 0, "G", 2, "Grupa") +
                                              nodeRecord(2, 1, "P", 1, "Temat") + slideRecord(20, 2, 1, "<p>Slajd</p>")}});
         HostedModule<TipsModule> hosted(own.programFolder());
-        QTreeWidget *tree = hosted.module->tree;
+        NodeTreeView *tree = hosted.module->tree;
         QCOMPARE(topLevel(tree), QStringList({"Sam sobie rodzicem", "Grupa"}));
-        QCOMPARE(tree->topLevelItem(0)->childCount(), 0);
-        QCOMPARE(tree->topLevelItem(1)->childCount(), 1);
-        QCOMPARE(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Temat"));
+        QCOMPARE(tree->model()->rowCount(tree->topLevelNode(0)), 0);
+        QCOMPARE(tree->model()->rowCount(tree->topLevelNode(1)), 1);
+        QCOMPARE(childNode(tree->topLevelNode(1), 0).data().toString(), QStringLiteral("Temat"));
         QVERIFY(hosted.env.fakes.messages.messages.isEmpty());
     }
 

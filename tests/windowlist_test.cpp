@@ -14,7 +14,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QWebEngineProfile>
 
 #include <sys/stat.h>
@@ -199,7 +198,7 @@ private slots:
         MainWindow *f = form();
         f->runLinkCommand("about:blankOR0_PR_2_0");
         QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
-        QCOMPARE(m_run->program->windows().definitions->tree->currentItem()->text(0),
+        QCOMPARE(m_run->program->windows().definitions->tree->currentIndex().data().toString(),
                  QStringLiteral("Oświetlenie stanowiska"));
         QCOMPARE(m_run->program->windows().definitions->currentTopicLink(), QStringLiteral("OR0_PR_2_10"));
         f->runLinkCommand("OR0_WR_99_0");
@@ -225,7 +224,7 @@ private slots:
         const QString back = definitions->currentTopicLink();
         QCOMPARE(back, QStringLiteral("OR0_PR_2_11"));
         f->showHomePageAction->trigger();
-        definitions->tree->setCurrentItem(definitions->tree->topLevelItem(0));
+        definitions->tree->setCurrentIndex(definitions->tree->topLevelNode(0));
         QCOMPARE(f->currentViewLink(), QString());
         f->runLinkCommand(back);
         QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);

@@ -27,8 +27,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace kolva {
@@ -147,6 +145,7 @@ DocumentsModule::DocumentsModule(AppContext &context, Shell *shell, QWidget *par
     focusTimer->setInterval(200);
     connect(focusTimer, &QTimer::timeout, this, &DocumentsModule::focusFirstList);
     tree->setContextMenuPolicy(Qt::NoContextMenu);
+    tree->nodes()->setKindIcon(Document, QIcon(QStringLiteral(":/art/doc_small.png")));
     tree->viewport()->setMouseTracking(true);
     tree->viewport()->installEventFilter(this);
 
@@ -262,75 +261,59 @@ void DocumentsModule::stopModule()
 
 void DocumentsModule::buildGroupTree()
 {
-    const QSignalBlocker quiet(tree);
     m_scrollQuiet = true;
-    tree->clear();
-    QList<QTreeWidgetItem *> topLevel;
+    NodeForest forest;
     try {
-        addTreeLevel(0, nullptr, topLevel);
+        addTreeLevel(0, -1, forest);
     } catch (...) {
-        tree->addTopLevelItems(topLevel);
+        showForest(std::move(forest));
         m_scrollQuiet = false;
         throw;
     }
-    // Built apart from the view and handed over at once.
-    tree->addTopLevelItems(topLevel);
-    if (!topLevel.isEmpty())
-        tree->setCurrentItem(topLevel.first());
+    showForest(std::move(forest));
     m_scrollQuiet = false;
     reloadDocumentGrid();
 }
 
-void DocumentsModule::addTreeLevel(int parentId, QTreeWidgetItem *parentNode, QList<QTreeWidgetItem *> &topLevel)
+void DocumentsModule::addTreeLevel(int parentId, int parentNode, NodeForest &forest)
 {
-    QList<QTreeWidgetItem *> children;
-    auto add = [&](int id, const QString &name, int kind) {
-        auto *item = new QTreeWidgetItem(QStringList(name));
-        static const QIcon document(QStringLiteral(":/art/doc_small.png"));
-        item->setIcon(0, kind == Document ? document : nodeIcon(kind));
-        item->setData(0, IdRole, id);
-        item->setData(0, KindRole, kind);
-        children.append(item);
-    };
+    QVector<int> children;
     groupsQuery->close();
     groupsQuery->setParam(QStringLiteral("popid"), parentId);
     groupsQuery->open();
     for (groupsQuery->first(); !groupsQuery->eof(); groupsQuery->next())
-        add(groupsQuery->asInteger(QStringLiteral("ID")), groupsQuery->asString(QStringLiteral("NAZWA")),
-            groupsQuery->asString(QStringLiteral("TYP")) == QLatin1String("G") ? GroupOfGroups : GroupOfDocuments);
+        children.append(forest.add(parentNode, groupsQuery->asInteger(QStringLiteral("ID")),
+                                   groupsQuery->asString(QStringLiteral("TYP")) == QLatin1String("G") ? GroupOfGroups
+                                                                                                    : GroupOfDocuments,
+                                   groupsQuery->asString(QStringLiteral("NAZWA"))));
     groupsQuery->close();
     documentsQuery->close();
     documentsQuery->setParam(QStringLiteral("masterid"), parentId);
     documentsQuery->open();
     for (documentsQuery->first(); !documentsQuery->eof(); documentsQuery->next())
-        add(documentsQuery->asInteger(QStringLiteral("ID")), documentsQuery->asString(QStringLiteral("NAZWA")), Document);
-    if (parentNode)
-        parentNode->addChildren(children);
-    else
-        topLevel.append(children);
+        forest.add(parentNode, documentsQuery->asInteger(QStringLiteral("ID")), Document,
+                   documentsQuery->asString(QStringLiteral("NAZWA")));
     // Sub-groups are filled once all their siblings are in: depth first, groups only (a document's ID names no
     // group, not even a document at the top level).
-    for (QTreeWidgetItem *child : std::as_const(children)) {
-        if (child->data(0, KindRole).toInt() < Document)
-            addTreeLevel(child->data(0, IdRole).toInt(), child, topLevel);
-    }
+    for (const int child : std::as_const(children))
+        addTreeLevel(forest.nodes[child].id, child, forest);
 }
 
-void DocumentsModule::displayNode(QTreeWidgetItem *node)
+void DocumentsModule::displayNode(const QModelIndex &node)
 {
-    if (!node) {
+    if (!node.isValid()) {
         groupList->hide();
         documentList->hide();
         preview->hide();
         previewMode = 0;
     } else {
-        const int kind = node->data(0, KindRole).toInt();
+        const int kind = node.data(KindRole).toInt();
         switch (kind) {
         case GroupOfGroups:
-            showGroupRows(node->data(0, IdRole).toInt());
+            showGroupRows(node.data(IdRole).toInt());
             break;
         case GroupOfDocuments:
-            showDocumentList(node->data(0, IdRole).toInt());
+            showDocumentList(node.data(IdRole).toInt());
             break;
         case Document:
             showDocumentNode(node);
@@ -377,12 +360,12 @@ void DocumentsModule::showDocumentList(int id)
     reopenDocuments(id);
 }
 
-void DocumentsModule::showDocumentNode(QTreeWidgetItem *node)
+void DocumentsModule::showDocumentNode(const QModelIndex &node)
 {
     returnLink.clear();
-    const QTreeWidgetItem *group = parentNode(node);
-    showDocumentList(group ? group->data(0, IdRole).toInt() : 0);
-    const int id = node->data(0, IdRole).toInt();
+    const QModelIndex group = node.parent();
+    showDocumentList(group.isValid() ? group.data(IdRole).toInt() : 0);
+    const int id = node.data(IdRole).toInt();
     const bool found = documentsQuery->locate(QStringLiteral("ID"), id);
     updateActions();
     if (!found)
@@ -478,8 +461,8 @@ void DocumentsModule::updateActions()
     const bool hasFile = (view == DocumentList || view == Preview) && !document.file.isEmpty();
     const bool isPicture = extensionOf(document.file).toLower() == QLatin1String(".png");
     const bool hasLink = !document.link.isEmpty();
-    const QTreeWidgetItem *node = tree->currentItem();
-    const int kind = node ? node->data(0, KindRole).toInt() : -1;
+    const QModelIndex node = currentNode();
+    const int kind = node.isValid() ? node.data(KindRole).toInt() : -1;
 
     exampleAction->setEnabled(hasPreview && (view == DocumentList || (view == Preview && previewMode == 2)));
     templateAction->setEnabled(hasPreview && (view == DocumentList || (view == Preview && previewMode == 1)));
@@ -512,18 +495,15 @@ void DocumentsModule::showPreview(const DocumentRecord &document, int mode)
 
 void DocumentsModule::selectGroupNode(int id)
 {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        QTreeWidgetItem *node = *it;
-        const int kind = node->data(0, KindRole).toInt();
-        if (kind == Document || node->data(0, IdRole).toInt() != id)
-            continue;
-        tree->setCurrentItem(node);
-        if (kind == GroupOfGroups)
-            groupList->setFocus(Qt::OtherFocusReason);
-        else
-            documentList->setFocus(Qt::OtherFocusReason);
+    const QModelIndex node =
+        tree->findFirst([id](const TreeNode &node) { return node.kind != Document && node.id == id; });
+    if (!node.isValid())
         return;
-    }
+    tree->setCurrentIndex(node);
+    if (node.data(KindRole).toInt() == GroupOfGroups)
+        groupList->setFocus(Qt::OtherFocusReason);
+    else
+        documentList->setFocus(Qt::OtherFocusReason);
 }
 
 void DocumentsModule::openListRow(int row)
@@ -536,18 +516,15 @@ bool DocumentsModule::showDocument(int groupId, int documentId, const QString &l
 {
     {
         const QSignalBlocker quiet(tree);
-        tree->setCurrentItem(nullptr);
+        tree->setCurrentIndex(QModelIndex());
         tree->clearSelection();
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            QTreeWidgetItem *node = *it;
-            if (node->data(0, KindRole).toInt() != Document && node->data(0, IdRole).toInt() == groupId) {
-                tree->setCurrentItem(node);
-                break;
-            }
-        }
+        const QModelIndex node =
+            tree->findFirst([groupId](const TreeNode &node) { return node.kind != Document && node.id == groupId; });
+        if (node.isValid())
+            tree->setCurrentIndex(node);
     }
     bool found = false;
-    if (tree->currentItem()) {
+    if (currentNode().isValid()) {
         reopenDocuments(groupId);
         if (documentsQuery->locate(QStringLiteral("ID"), documentId)) {
             // The row just found, also when another document's preview is on screen.

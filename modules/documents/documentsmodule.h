@@ -106,7 +106,7 @@ public:
 protected:
     void startModule() override;
     void stopModule() override;
-    void displayNode(QTreeWidgetItem *node) override;
+    void displayNode(const QModelIndex &node) override;
     int listRowKind(const QString &type) const override { return type == QLatin1String("G") ? 0 : 1; }
     bool focusTreeWhenSwitchedOn() const override { return false; }
     bool focusTreeWhenSplitterMoved() const override { return false; }
@@ -114,10 +114,12 @@ protected:
 
 private:
     void buildGroupTree();
-    void addTreeLevel(int parentId, QTreeWidgetItem *parentNode, QList<QTreeWidgetItem *> &topLevel);
+    // Adds the groups and documents under the group parentId (0: the top level) below the node parentNode (-1: the
+    // top level), then the sub-groups' own, depth first.
+    void addTreeLevel(int parentId, int parentNode, NodeForest &forest);
     void showGroupRows(int id);
     void showDocumentList(int id);
-    void showDocumentNode(QTreeWidgetItem *node);
+    void showDocumentNode(const QModelIndex &node);
     void reopenDocuments(int groupId);
     void reloadDocumentGrid();
     void documentRowChanged();

@@ -24,8 +24,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace kolva {
@@ -323,7 +321,7 @@ void QuizModule::createSummaryPage()
 void QuizModule::startModule()
 {
     m_run = QuizRun();
-    buildTree(wholeTreeQuery, [](const Row &row) { return row.type == QLatin1String("G") ? 0 : 3; });
+    buildTree(readTreeRows(wholeTreeQuery), [](const Row &row) { return row.type == QLatin1String("G") ? 0 : 3; });
     showSelectedNode();
 }
 
@@ -352,21 +350,21 @@ bool QuizModule::canLeaveSelectedNode()
     return m_context.seams.messages->ask(tr("Czy przerwać aktualnie wykonywany test?"), tr("Zmiana testu"));
 }
 
-void QuizModule::displayNode(QTreeWidgetItem *node)
+void QuizModule::displayNode(const QModelIndex &node)
 {
-    if (!node) {
+    if (!node.isValid()) {
         showList(false);
         pages->hide();
         return;
     }
     stopRun();
-    const int kind = node->data(0, KindRole).toInt();
+    const int kind = node.data(KindRole).toInt();
     if (kind == 0) {
         showList(true);
         pages->hide();
-        showGroupList(treeQuery, node->data(0, IdRole).toInt());
+        showGroupList(treeQuery, node.data(IdRole).toInt());
     } else if (kind == 3) {
-        prepareTest(node->data(0, IdRole).toInt(), node->text(0));
+        prepareTest(node.data(IdRole).toInt(), nodeName(node));
     } else {
         m_context.seams.messages->showMessage(tr("Nieznany typ: '") + QString::number(kind) + QLatin1Char('\''));
     }
@@ -650,14 +648,12 @@ void QuizModule::repeatTest()
 
 void QuizModule::startNextTest()
 {
-    QList<QTreeWidgetItem *> order;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        order.append(*it);
-    const int selected = order.indexOf(tree->currentItem());
+    const QModelIndexList order = tree->nodesInTreeOrder();
+    const int selected = int(order.indexOf(tree->currentIndex()));
     for (int step = 1; step < order.size(); ++step) {
-        QTreeWidgetItem *candidate = order[(selected + step) % order.size()];
-        if (candidate->data(0, KindRole).toInt() == 3) {
-            tree->setCurrentItem(candidate);
+        const QModelIndex candidate = order[(selected + step) % order.size()];
+        if (candidate.data(KindRole).toInt() == 3) {
+            tree->setCurrentIndex(candidate);
             return;
         }
     }

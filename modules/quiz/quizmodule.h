@@ -104,7 +104,7 @@ public:
 protected:
     void startModule() override;
     void stopModule() override;
-    void displayNode(QTreeWidgetItem *node) override;
+    void displayNode(const QModelIndex &node) override;
     bool canLeaveSelectedNode() override;
     int listRowKind(const QString &type) const override { return type == QLatin1String("G") ? 0 : 3; }
     bool focusTreeWhenSwitchedOn() const override { return false; }

@@ -9,8 +9,6 @@
 #include <QHash>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace kolva {
@@ -24,17 +22,9 @@ enum NodeKind
     FoundSlideNode = 2
 };
 
-int kindOf(const QTreeWidgetItem *node)
+int kindOf(const QModelIndex &node)
 {
-    return node->data(0, KindRole).toInt();
-}
-
-QList<QTreeWidgetItem *> allNodes(QTreeWidget *tree)
-{
-    QList<QTreeWidgetItem *> nodes;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        nodes.append(*it);
-    return nodes;
+    return node.data(KindRole).toInt();
 }
 
 } // namespace
@@ -71,18 +61,25 @@ QString TopicModule::relatedTopicsName()
     return QStringLiteral("Przykłady/Zagadnienia pokrewne");
 }
 
-void TopicModule::buildTopicTree(bool includeRelated)
+NodeForest TopicModule::topicForest(bool includeRelated) const
 {
-    buildTree(wholeTreeQuery, [includeRelated](const Row &row) {
+    return buildNodeForest(m_treeRows, [includeRelated](const Row &row) {
         if (!includeRelated && row.name == relatedTopicsName())
             return -1;
-        return row.type == QLatin1String("P") ? 1 : 0;
+        return row.type == QLatin1String("P") ? int(PresentationNode) : int(GroupNode);
     });
+}
+
+void TopicModule::buildTopicTree(bool includeRelated)
+{
+    showForest(topicForest(includeRelated));
 }
 
 void TopicModule::startModule()
 {
     presentation->start();
+    // The content does not change while the program runs: the rows serve the search and its end as well.
+    m_treeRows = readTreeRows(wholeTreeQuery);
     buildTopicTree(false);
     showSelectedNode();
 }
@@ -93,38 +90,36 @@ void TopicModule::stopModule()
     treeQuery->close();
 }
 
-void TopicModule::displayNode(QTreeWidgetItem *node)
+void TopicModule::displayNode(const QModelIndex &node)
 {
-    if (!node) {
+    if (!node.isValid()) {
         showList(false);
         presentation->hide();
         m_context.seams.messages->showMessage(tr("Nie znaleziono pasujących wpisów."));
         return;
     }
-    const int kind = node->data(0, KindRole).toInt();
+    const int kind = kindOf(node);
     switch (kind) {
-    case 0:
+    case GroupNode:
         showList(true);
         presentation->hide();
-        m_title = node->text(0);
+        m_title = nodeName(node);
         m_shell->showStatus(m_title);
-        showGroupList(treeQuery, node->data(0, IdRole).toInt());
+        showGroupList(treeQuery, node.data(IdRole).toInt());
         break;
-    case 1:
+    case PresentationNode:
         showList(false);
         presentation->show();
-        m_title = node->text(0);
-        presentation->loadPresentation(m_module, node->data(0, IdRole).toInt(), 0, m_title, phrase);
+        m_title = nodeName(node);
+        presentation->loadPresentation(m_module, node.data(IdRole).toInt(), 0, m_title, phrase);
         break;
-    case 2: {
+    case FoundSlideNode:
         showList(false);
         presentation->show();
-        QTreeWidgetItem *presentationNode = parentNode(node);
-        m_title = presentationNode ? presentationNode->text(0) : QString();
-        presentation->loadPresentation(m_module, node->data(0, IdRole).toInt(), node->data(0, DataRole).toInt(),
-                                         m_title, phrase);
+        m_title = nodeName(node.parent());
+        presentation->loadPresentation(m_module, node.data(IdRole).toInt(), node.data(DataRole).toInt(), m_title,
+                                       phrase);
         break;
-    }
     default:
         m_context.seams.messages->showMessage(tr("Nieznany typ: '") + QString::number(kind) + QLatin1Char('\''));
         break;
@@ -138,9 +133,8 @@ bool TopicModule::showTopic(int topicId, int slideId)
     showList(false);
     presentation->show();
     // A top-level presentation has no parent: its own name is the title then.
-    QTreeWidgetItem *node = tree->currentItem();
-    QTreeWidgetItem *parent = parentNode(node);
-    m_title = parent ? parent->text(0) : node->text(0);
+    const QModelIndex node = currentNode();
+    m_title = nodeName(node.parent().isValid() ? node.parent() : node);
     return !presentation->loadPresentation(m_module, topicId, slideId, m_title, phrase).isEmpty();
 }
 
@@ -149,50 +143,40 @@ void TopicModule::search(const QString &text)
     phrase = text.toLower();
     if (!treeShown())
         toggleTree();
-    buildTopicTree(true);
 
+    NodeForest found = topicForest(true);
+    // The first presentation node of each ID, in tree order.
+    QHash<int, int> presentations;
+    for (const int node : found.inTreeOrder()) {
+        const TreeNode &presentationNode = found.nodes[node];
+        if (presentationNode.kind == PresentationNode && !presentations.contains(presentationNode.id))
+            presentations.insert(presentationNode.id, node);
+    }
+
+    // Every HTML slide of the module in one query, matched as it arrives: the texts are not kept.
+    searchQuery->close();
+    int id = -1, master = -1, html = -1, order = -1;
+    searchQuery->forEachRow([&](const QVector<QVariant> &row) {
+        if (html < 0) {
+            id = searchQuery->fieldIndex(QStringLiteral("ID"));
+            master = searchQuery->fieldIndex(QStringLiteral("MASTERID"));
+            html = searchQuery->fieldIndex(QStringLiteral("TRESC"));
+            order = searchQuery->fieldIndex(QStringLiteral("KOLEJ"));
+        }
+        if (!slideContains(row.at(html).toString(), phrase))
+            return;
+        const int masterId = row.at(master).toInt();
+        const auto presentationNode = presentations.constFind(masterId);
+        if (presentationNode == presentations.cend())
+            return;
+        found.add(*presentationNode, masterId, FoundSlideNode,
+                  QStringLiteral("Slajd ") + QString::number(row.at(order).toInt()), row.at(id).toInt());
+    });
+
+    // Only the found slides stay, with the presentations and groups above them.
+    showForest(found.prunedTo([](const TreeNode &node) { return node.kind == FoundSlideNode; }));
     {
         const QSignalBlocker quiet(tree);
-        // The first presentation node of each ID, in tree order.
-        QHash<int, QTreeWidgetItem *> presentations;
-        const QList<QTreeWidgetItem *> nodes = allNodes(tree);
-        for (QTreeWidgetItem *node : nodes) {
-            if (kindOf(node) == PresentationNode && !presentations.contains(node->data(0, IdRole).toInt()))
-                presentations.insert(node->data(0, IdRole).toInt(), node);
-        }
-
-        // Every HTML slide of the module in one query, matched as it arrives: the texts are not kept.
-        searchQuery->close();
-        int id = -1, master = -1, html = -1, order = -1;
-        static const QIcon foundIcon = nodeIcon(FoundSlideNode);
-        searchQuery->forEachRow([&](const QVector<QVariant> &row) {
-            if (html < 0) {
-                id = searchQuery->fieldIndex(QStringLiteral("ID"));
-                master = searchQuery->fieldIndex(QStringLiteral("MASTERID"));
-                html = searchQuery->fieldIndex(QStringLiteral("TRESC"));
-                order = searchQuery->fieldIndex(QStringLiteral("KOLEJ"));
-            }
-            if (!slideContains(row.at(html).toString(), phrase))
-                return;
-            const int masterId = row.at(master).toInt();
-            QTreeWidgetItem *presentationNode = presentations.value(masterId);
-            if (!presentationNode)
-                return;
-            auto *found =
-                new QTreeWidgetItem(QStringList(QStringLiteral("Slajd ") + QString::number(row.at(order).toInt())));
-            found->setIcon(0, foundIcon);
-            found->setData(0, KindRole, FoundSlideNode);
-            found->setData(0, IdRole, masterId);
-            found->setData(0, DataRole, row.at(id).toInt());
-            presentationNode->addChild(found);
-        });
-
-        // From the last node up: a group whose members all went is empty by the time it is reached.
-        const QList<QTreeWidgetItem *> pruned = allNodes(tree);
-        for (auto it = pruned.crbegin(); it != pruned.crend(); ++it) {
-            if (kindOf(*it) != FoundSlideNode && (*it)->childCount() == 0)
-                delete *it;
-        }
         tree->expandAll();
     }
     showSelectedNode();
@@ -203,22 +187,19 @@ void TopicModule::search(const QString &text)
 
 void TopicModule::endSearch()
 {
-    const QTreeWidgetItem *selected = tree->currentItem();
-    const bool hadNode = selected != nullptr;
-    const bool wasGroup = hadNode && kindOf(selected) == GroupNode;
-    const int state = hadNode ? selected->data(0, IdRole).toInt() : 0;
+    const QModelIndex selected = currentNode();
+    const bool hadNode = selected.isValid();
+    const int kind = hadNode && kindOf(selected) == GroupNode ? GroupNode : PresentationNode;
+    const int state = hadNode ? selected.data(IdRole).toInt() : 0;
     buildTopicTree(false);
     phrase.clear();
     presentation->clearHighlight();
     if (hadNode) {
         const QSignalBlocker quiet(tree);
-        const int kind = wasGroup ? GroupNode : PresentationNode;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-            if (kindOf(*it) == kind && (*it)->data(0, IdRole).toInt() == state) {
-                tree->setCurrentItem(*it);
-                break;
-            }
-        }
+        const QModelIndex same =
+            tree->findFirst([kind, state](const TreeNode &node) { return node.kind == kind && node.id == state; });
+        if (same.isValid())
+            tree->setCurrentIndex(same);
     }
     showSelectedNode();
 }
@@ -227,19 +208,16 @@ void TopicModule::trackSlide(int presentationId, int slideNumber)
 {
     const QSignalBlocker quiet(tree);
     const QString text = QStringLiteral("Slajd ") + QString::number(slideNumber);
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (kindOf(*it) == PresentationNode && (*it)->data(0, IdRole).toInt() == presentationId) {
-            tree->setCurrentItem(*it);
-            break;
-        }
-    }
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (kindOf(*it) == FoundSlideNode && (*it)->data(0, IdRole).toInt() == presentationId &&
-            (*it)->text(0) == text) {
-            tree->setCurrentItem(*it);
-            break;
-        }
-    }
+    const QModelIndex presentationNode = tree->findFirst([presentationId](const TreeNode &node) {
+        return node.kind == PresentationNode && node.id == presentationId;
+    });
+    if (presentationNode.isValid())
+        tree->setCurrentIndex(presentationNode);
+    const QModelIndex slideNode = tree->findFirst([presentationId, &text](const TreeNode &node) {
+        return node.kind == FoundSlideNode && node.id == presentationId && node.name == text;
+    });
+    if (slideNode.isValid())
+        tree->setCurrentIndex(slideNode);
 }
 
 QString TopicModule::currentTopicLink() const

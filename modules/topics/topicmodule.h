@@ -33,6 +33,8 @@ public:
 
     // The name a row must have for its group to be left out of the normal tree.
     static QString relatedTopicsName();
+    // The module's tree, with the group of related topics or without it.
+    NodeForest topicForest(bool includeRelated) const;
     void buildTopicTree(bool includeRelated);
 
     // Turns the tree into the found slides ("Slajd <n>" under their presentations) and highlights the text on every
@@ -45,8 +47,9 @@ public:
 protected:
     void startModule() override;
     void stopModule() override;
-    void displayNode(QTreeWidgetItem *node) override;
+    void displayNode(const QModelIndex &node) override;
 
+    TreeRowsByParent m_treeRows;
     QString m_module;
     QString m_code;
 };
