@@ -77,6 +77,16 @@ bool MainWindow::startupDone() const
     return m_lifecycle->startupDone();
 }
 
+bool MainWindow::modulesStarted() const
+{
+    return m_lifecycle->modulesStarted();
+}
+
+void MainWindow::startAllModules()
+{
+    m_lifecycle->startAllModules();
+}
+
 void MainWindow::connectActions()
 {
     connect(moduleTabs, &ModuleTabs::currentChanged, this, &MainWindow::pageShown);
@@ -124,6 +134,10 @@ void MainWindow::pageShown()
 {
     // The module's radio action follows the page.
     QWidget *page = moduleTabs->currentWidget();
+    if (TreeListModule *module = moduleOfPage(page)) {
+        module->ensureStarted();
+        m_lifecycle->modulePageShown();
+    }
     QAction *action = page == definitionsTab ? showDefinitionsAction
                       : page == tipsTab      ? showTipsAction
                       : page == documentsTab ? showDocumentsAction
@@ -249,14 +263,20 @@ void MainWindow::moduleTabChanged()
             homePageBrowser->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!m_windows)
-        return;
-    TreeListModule *module = page == definitionsTab ? static_cast<TreeListModule *>(m_windows->definitions)
-                             : page == tipsTab      ? static_cast<TreeListModule *>(m_windows->tips)
-                             : page == documentsTab ? static_cast<TreeListModule *>(m_windows->documents)
-                                                    : static_cast<TreeListModule *>(m_windows->quiz);
+    TreeListModule *module = moduleOfPage(page);
     if (module && module->tree->isVisible())
         module->tree->setFocus(Qt::OtherFocusReason);
+}
+
+TreeListModule *MainWindow::moduleOfPage(QWidget *page) const
+{
+    if (!m_windows)
+        return nullptr;
+    return page == definitionsTab ? static_cast<TreeListModule *>(m_windows->definitions)
+           : page == tipsTab      ? static_cast<TreeListModule *>(m_windows->tips)
+           : page == documentsTab ? static_cast<TreeListModule *>(m_windows->documents)
+           : page == quizTab      ? static_cast<TreeListModule *>(m_windows->quiz)
+                                  : nullptr;
 }
 
 void MainWindow::runLinkCommand(const QString &command)

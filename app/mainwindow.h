@@ -19,6 +19,7 @@ class PasswordActions;
 class PresentationWindow;
 class PresentationWindowList;
 class ProgramLifecycle;
+class TreeListModule;
 
 // The main window: owns the database connection, the folders and the working folder, hosts the module views in its
 // tabs, and runs start-up and shut-down. The list of presentation windows, the link commands and the password
@@ -46,6 +47,9 @@ public:
 
     bool passedInstanceCheck() const { return m_instanceLock != nullptr; }
     bool startupDone() const;
+    // Whether every module has started (they start once the home page is on screen, or when first needed).
+    bool modulesStarted() const;
+    void startAllModules();
 
     FbDatabase contentDatabase;
 
@@ -87,6 +91,8 @@ private:
     void connectActions();
     void pageShown();
     void showPage(QWidget *page);
+    // The module window whose panel the page holds; none for the home page.
+    TreeListModule *moduleOfPage(QWidget *page) const;
 
     AppContext &m_context;
     ProgramWindows *m_windows;

@@ -97,10 +97,6 @@ void ProgramLifecycle::startModules()
     firstShowPending = false;
     QApplication::processEvents();
     qCInfo(lcStartup) << "main window shown";
-    for (TreeListModule *module : modulesInStartOrder()) {
-        if (module)
-            module->start();
-    }
     m_window.showPage(m_window.homeTab);
     m_window.showStatus(QString());
     m_window.moduleTabs->show();
@@ -126,8 +122,12 @@ void ProgramLifecycle::finishStartup()
     const bool granted = m_window.m_passwords->checkAccessPassword();
     if (granted) {
         const QString homePage = writeHomePage(m_window.m_workingFolder);
-        if (!homePage.isEmpty())
+        if (!homePage.isEmpty()) {
             m_window.homePageBrowser->loadLocalPage(homePage);
+            startModulesAfterHomePage();
+        } else {
+            QTimer::singleShot(0, this, &ProgramLifecycle::startNextModule);
+        }
         m_window.showPage(m_window.homeTab);
         m_window.moduleTabChanged();
         m_window.enableActions(true);
@@ -142,6 +142,81 @@ void ProgramLifecycle::finishStartup()
     }
     m_startupDone = true;
     emit m_window.startupFinished(granted);
+}
+
+void ProgramLifecycle::startModulesAfterHomePage()
+{
+    PageBrowser *browser = m_window.homePageBrowser;
+    // A page that never reports its load holds the modules back no longer than this; one that loads but is never
+    // painted (a minimised window, an offscreen run) no longer than half a second after its load.
+    m_moduleStartFallback = new QTimer(this);
+    m_moduleStartFallback->setSingleShot(true);
+    m_moduleStartFallback->setInterval(10000);
+    connect(m_moduleStartFallback, &QTimer::timeout, this, &ProgramLifecycle::startNextModule);
+    m_moduleStartFallback->start();
+    // The page's picture reaches the window through the view's own widget, which paints each frame the renderer
+    // sends: its first paint after the load is the page on screen.
+    connect(
+        browser, &QWebEngineView::loadFinished, this,
+        [this, browser] {
+            m_moduleStartFallback->start(500);
+            if (QWidget *surface = browser->focusProxy())
+                surface->installEventFilter(this);
+        },
+        Qt::SingleShotConnection);
+}
+
+bool ProgramLifecycle::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        // After the paint has been handed to the window, not in the middle of it.
+        QTimer::singleShot(0, this, &ProgramLifecycle::startNextModule);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ProgramLifecycle::startNextModule()
+{
+    if (m_moduleStartFallback)
+        m_moduleStartFallback->stop();
+    if (m_closed)
+        return;
+    for (TreeListModule *module : modulesInStartOrder()) {
+        if (module && !module->isStarted()) {
+            module->start();
+            // One module a turn of the event loop: input and painting go on between them.
+            QTimer::singleShot(0, this, &ProgramLifecycle::startNextModule);
+            return;
+        }
+    }
+    if (!m_modulesStartedLogged) {
+        m_modulesStartedLogged = true;
+        qCInfo(lcStartup) << "modules started";
+    }
+}
+
+void ProgramLifecycle::startAllModules()
+{
+    for (TreeListModule *module : modulesInStartOrder()) {
+        if (module)
+            module->ensureStarted();
+    }
+}
+
+void ProgramLifecycle::modulePageShown()
+{
+    if (m_moduleStartFallback && m_moduleStartFallback->isActive())
+        QTimer::singleShot(0, this, &ProgramLifecycle::startNextModule);
+}
+
+bool ProgramLifecycle::modulesStarted() const
+{
+    for (const TreeListModule *module : modulesInStartOrder()) {
+        if (module && !module->isStarted())
+            return false;
+    }
+    return true;
 }
 
 bool ProgramLifecycle::confirmClose()

@@ -3,14 +3,16 @@
 #include <QObject>
 #include <QVector>
 
+class QTimer;
+
 namespace kolva {
 
 class MainWindow;
 class TreeListModule;
 
 // The program's start-up and shut-down around its main window: at the first show the settings, the window state,
-// the database and the module panels; once shown the modules start, the splash's pause, the access password and the
-// home page; at the close the question, the other windows, the modules and the settings; at the end the working
+// the database and the module panels; once shown the splash's pause, the access password and the home page, and once
+// that is on screen the modules, one at a time; at the close the question, the other windows, the modules and the settings; at the end the working
 // folder goes.
 class ProgramLifecycle : public QObject
 {
@@ -21,6 +23,11 @@ public:
     // Set as the main window is made; false when another instance runs and the window is not to start.
     bool firstShowPending = false;
     bool startupDone() const { return m_startupDone; }
+    bool modulesStarted() const;
+    // Starts every module not started yet, now.
+    void startAllModules();
+    // A module's page is on screen: the others need not wait for the home page any more.
+    void modulePageShown();
 
     void prepareFirstShow();
     void startModules();
@@ -36,7 +43,14 @@ public:
     void releaseModulePanels();
     void setWaitCursor();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The modules start after the home page has loaded and been painted: reading a large module's tree must not
+    // hold up the first page a user sees.
+    void startModulesAfterHomePage();
+    void startNextModule();
     void applyStartWindowState(int state);
     void openDatabase();
     void loadSettings();
@@ -52,6 +66,8 @@ private:
     bool m_closed = false;
     bool m_startupDone = false;
     bool m_overrideCursor = false;
+    bool m_modulesStartedLogged = false;
+    QTimer *m_moduleStartFallback = nullptr;
     QString m_settingsSource;
 };
 

@@ -196,6 +196,7 @@ TreeListModule::~TreeListModule()
 
 void TreeListModule::start()
 {
+    m_started = true;
     try {
         // treeWidth keeps the designed width: the pane's own width means nothing before its page is laid out.
         startModule();
@@ -207,8 +208,19 @@ void TreeListModule::start()
     }
 }
 
+void TreeListModule::ensureStarted()
+{
+    if (m_started)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    start();
+    QApplication::restoreOverrideCursor();
+}
+
 void TreeListModule::stop()
 {
+    if (!m_started)
+        return;
     const QSignalBlocker quiet(tree);
     stopModule();
 }

@@ -50,6 +50,11 @@ public:
 
     // One error trap: a failure shows "Błąd w <tag>-START:" and the error, and the module keeps what it built.
     void start();
+    // Starts the module if it has not started yet, under a busy cursor: the program starts its modules after the
+    // home page is on screen, and whatever needs one before that (its tab, a link command) starts it at once.
+    void ensureStarted();
+    bool isStarted() const { return m_started; }
+    // Stops a started module; one never started has nothing to stop.
     void stop();
 
     // Selects quietly the first node, in tree order, whose ID is id; the selection is cleared when there is none.
@@ -105,6 +110,7 @@ private:
     void layoutList();
 
     QString m_moduleTag;
+    bool m_started = false;
 };
 
 } // namespace kolva

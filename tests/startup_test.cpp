@@ -113,6 +113,54 @@ private slots:
         QCOMPARE(forms.tips->tree->topLevelNode(0).data().toString(), QStringLiteral("Ćwiczenia oczu"));
     }
 
+    void modules_startAfterTheHomePage_orAtOnceWhenNeededBefore_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("nothing asked for") << "";
+        QTest::newRow("a module's tab") << "tab";
+        QTest::newRow("a link command") << "link";
+    }
+
+    // The modules read their trees once the home page is on screen; a user who gets to one first waits for that one.
+    void modules_startAfterTheHomePage_orAtOnceWhenNeededBefore()
+    {
+        QFETCH(QString, before);
+        QTemporaryDir priv;
+        Run run(m_content->programFolder(), newPrivateFolder(priv));
+        MainWindow *f = run.form();
+        ProgramWindows &forms = run.program->windows();
+        QStringList startedAtTheEndOfTheStart;
+        QSignalSpy homePageLoaded(f->homePageBrowser, &QWebEngineView::loadFinished);
+        connect(f, &MainWindow::startupFinished, this, [&] {
+            for (TreeListModule *module : std::initializer_list<TreeListModule *>{forms.definitions, forms.tips,
+                                                                                  forms.documents, forms.quiz}) {
+                if (module->isStarted())
+                    startedAtTheEndOfTheStart.append(module->metaObject()->className());
+            }
+            if (before == "tab") {
+                f->moduleTabs->setCurrentWidget(f->tipsTab);
+                QVERIFY(forms.tips->isStarted());
+                QVERIFY(!forms.definitions->isStarted());
+                QCOMPARE(nodeName(forms.tips->currentNode()), QStringLiteral("Ćwiczenia oczu"));
+            } else if (before == "link") {
+                f->runLinkCommand("OR0_PR_2_0");
+                QVERIFY(forms.definitions->isStarted());
+                QCOMPARE(nodeName(forms.definitions->currentNode()), QStringLiteral("Oświetlenie stanowiska"));
+                QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+            }
+            QVERIFY(!QApplication::overrideCursor());
+        });
+        QVERIFY(QTest::qWaitFor([f] { return f->startupDone() && f->modulesStarted(); }, 30000));
+        QCOMPARE(startedAtTheEndOfTheStart, QStringList());
+        if (before.isEmpty())
+            QCOMPARE(homePageLoaded.size(), 1);
+        QCOMPARE(nodeName(forms.definitions->tree->topLevelNode(0)), QStringLiteral("Środowisko pracy — żółw"));
+        QVERIFY(run.fakes.messages.messages.isEmpty());
+        QCOMPARE(f->moduleTabs->currentWidget(), before == "" ? f->homeTab : before == "tab" ? f->tipsTab : f->definitionsTab);
+        run.fakes.messages.answers = {true};
+        f->close();
+    }
+
     void homePage_writtenToThePrivateWorkingFolderShownWithPolishLetters_removedAtExit()
     {
         QTemporaryDir priv;

@@ -514,6 +514,7 @@ void DocumentsModule::openListRow(int row)
 
 bool DocumentsModule::showDocument(int groupId, int documentId, const QString &link)
 {
+    ensureStarted();
     {
         const QSignalBlocker quiet(tree);
         tree->setCurrentIndex(QModelIndex());

@@ -128,6 +128,7 @@ void TopicModule::displayNode(const QModelIndex &node)
 
 bool TopicModule::showTopic(int topicId, int slideId)
 {
+    ensureStarted();
     if (!selectNode(topicId))
         return false;
     showList(false);
@@ -140,6 +141,7 @@ bool TopicModule::showTopic(int topicId, int slideId)
 
 void TopicModule::search(const QString &text)
 {
+    ensureStarted();
     phrase = text.toLower();
     if (!treeShown())
         toggleTree();
@@ -187,6 +189,8 @@ void TopicModule::search(const QString &text)
 
 void TopicModule::endSearch()
 {
+    if (!isStarted())
+        return;
     const QModelIndex selected = currentNode();
     const bool hadNode = selected.isValid();
     const int kind = hadNode && kindOf(selected) == GroupNode ? GroupNode : PresentationNode;

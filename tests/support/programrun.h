@@ -38,9 +38,15 @@ struct Run
 
     MainWindow *form() { return program->windows().mainWindow; }
 
+    // Until the start has ended; in a window that stays open the modules are then started at once, without waiting
+    // for the home page to be painted.
     bool waitForStartup()
     {
-        return QTest::qWaitFor([this] { return form()->startupDone(); }, 20000);
+        if (!QTest::qWaitFor([this] { return form()->startupDone(); }, 20000))
+            return false;
+        if (form()->isVisible())
+            form()->startAllModules();
+        return true;
     }
 
     QStringList workingFiles() { return QDir(form()->workingFolder()).entryList(QDir::Files, QDir::Name); }
