@@ -177,6 +177,12 @@ TestHistoryWindow::TestHistoryWindow(AppContext &context, QWidget *parent)
 void TestHistoryWindow::showHistory()
 {
     refresh();
+    // The first time over the middle of the main window; afterwards where the user left it.
+    if (!isVisible() && !m_placed && parentWidget()) {
+        const QRect owner = parentWidget()->window()->frameGeometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+        m_placed = true;
+    }
     show();
     showNormal();
     raise();

@@ -65,6 +65,7 @@ private:
 
     AppContext &m_context;
     QVector<TestRunRecord> m_runs;
+    bool m_placed = false;
 };
 
 } // namespace kolva
