@@ -131,6 +131,8 @@ bool LearnerStore::open()
         setAside();
     }
     if (openAt(m_path) && migrate()) {
+        // What a learner got wrong is no one else's business on a shared machine.
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_persistent = true;
         return true;
     }

@@ -68,6 +68,9 @@ private slots:
         QVERIFY(store.isOpen());
         QVERIFY(store.isPersistent());
         QVERIFY(QFile::exists(storePath()));
+        QCOMPARE(QFile::permissions(storePath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
         QCOMPARE(store.schemaVersion(), LearnerStore::CurrentVersion);
         QVERIFY(store.setAsidePath().isEmpty());
         QVERIFY(store.testRuns().isEmpty());
