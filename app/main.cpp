@@ -6,6 +6,7 @@
 #include "desktopseams.h"
 #include "fbdatabase.h"
 #include "folders.h"
+#include "learnerstore.h"
 #include "pagebrowser.h"
 #include "program.h"
 #include "shutdownsignals.h"
@@ -22,6 +23,7 @@
 #include <QWebEngineProfile>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -90,10 +92,14 @@ int main(int argc, char *argv[])
     context.seams = {&messages, &clock, &random, &shell, &sound, &files, &printer, &process};
     app.setMessages(&messages);
 
+    // Opened once the instance check has passed, and closed after the last window that may write to it.
+    std::unique_ptr<kolva::LearnerStore> learner;
     try {
         kolva::Program program(context);
         if (!program.shouldRun())
             return 0;
+        learner = std::make_unique<kolva::LearnerStore>(kolva::LearnerStore::defaultPath());
+        context.learner = learner.get();
         messages.setOwner(program.windows().mainWindow);
         files.setOwner(program.windows().mainWindow);
         printer.setOwner(program.windows().mainWindow);

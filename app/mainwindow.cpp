@@ -19,6 +19,7 @@
 #include "tipsmodule.h"
 #include "aboutwindow.h"
 #include "publisherwindow.h"
+#include "testhistorywindow.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -122,6 +123,10 @@ void MainWindow::connectActions()
     connect(publisherAction, &QAction::triggered, this, [this] {
         if (m_windows && m_windows->publisher)
             m_windows->publisher->exec();
+    });
+    connect(testHistoryAction, &QAction::triggered, this, [this] {
+        if (m_windows && m_windows->testHistory)
+            m_windows->testHistory->showHistory();
     });
     connect(exitAction, &QAction::triggered, this, &MainWindow::close);
     connect(manualAction, &QAction::triggered, this, &MainWindow::openManual);

@@ -173,6 +173,7 @@ void MainWindowUi::createActions(QMainWindow *window)
     make(showQuizAction, "showQuizAction", tr("&Testy sprawdzające"), {});
     make(searchAction, "searchAction", tr("&Szukaj"), tr("Szukaj w module"));
     make(showHomePageAction, "showHomePageAction", tr("Strona &główna"), tr("Strona główna"));
+    make(testHistoryAction, "testHistoryAction", tr("&Historia testów"), tr("Historia testów"));
     make(setPasswordAction, "setPasswordAction", tr("&Hasło"), {});
     make(removePasswordAction, "removePasswordAction", tr("&Usuń hasło"), {});
     make(changePasswordAction, "changePasswordAction", tr("Z&mień hasło"), {});
@@ -225,6 +226,8 @@ void MainWindowUi::createMenu(QMainWindow *window)
     QMenu *modules = bar->addMenu(tr("&Moduły"));
     modules->addActions({showDefinitionsAction, showTipsAction, showDocumentsAction, showQuizAction});
     modules->addSeparator();
+    modules->addAction(testHistoryAction);
+    modules->addSeparator();
     modules->addActions({searchAction, showHomePageAction});
     modules->addSeparator();
     modules->addAction(exitAction);
@@ -264,9 +267,9 @@ void MainWindowUi::enableActions(bool on)
 {
     homePageButton->setEnabled(on);
     for (QAction *action : {showDefinitionsAction, showTipsAction, showDocumentsAction, showQuizAction, searchAction,
-                            showHomePageAction, setPasswordAction, removePasswordAction, changePasswordAction,
-                            aboutAction, publisherAction, manualAction, exitAction, minimizeWindowsAction,
-                            closeWindowsAction, nextModuleAction, previousModuleAction})
+                            showHomePageAction, testHistoryAction, setPasswordAction, removePasswordAction,
+                            changePasswordAction, aboutAction, publisherAction, manualAction, exitAction,
+                            minimizeWindowsAction, closeWindowsAction, nextModuleAction, previousModuleAction})
         action->setEnabled(on);
 }
 

@@ -49,6 +49,7 @@ struct MainWindowUi
     QAction *showQuizAction = nullptr;
     QAction *searchAction = nullptr;
     QAction *showHomePageAction = nullptr;
+    QAction *testHistoryAction = nullptr;
     QAction *setPasswordAction = nullptr;
     QAction *removePasswordAction = nullptr;
     QAction *changePasswordAction = nullptr;

@@ -15,6 +15,7 @@
 #include "modulesearchwindow.h"
 #include "quizmodule.h"
 #include "wronganswerswindow.h"
+#include "testhistorywindow.h"
 #include "publisherwindow.h"
 #include "appcontext.h"
 #include "moduletabs.h"
@@ -69,6 +70,13 @@ Program::Program(AppContext &context)
     };
     tests->closeWrongAnswers = [wrong] { wrong->close(); };
     wrong->showQuestionInQuiz = [tests](int position) { tests->reviewQuestion(position); };
+    f.testHistory = created(f, new TestHistoryWindow(context, f.mainWindow));
+    TestHistoryWindow *history = f.testHistory;
+    tests->showTestHistory = [history] { history->showHistory(); };
+    history->retakeWrong = [main, tests](int testId, const QString &testName) {
+        main->showQuizAction->trigger();
+        tests->prepareRetake(testId, testName);
+    };
     f.about = created(f, new AboutWindow(context, f.mainWindow));
     f.publisher = created(f, new PublisherWindow(context, f.mainWindow));
     f.password = created(f, new PasswordDialog(context, f.mainWindow));

@@ -12,6 +12,7 @@ class DocumentsModule;
 class GlossaryWindow;
 class ModuleSearchWindow;
 class WrongAnswersWindow;
+class TestHistoryWindow;
 class AboutWindow;
 class PublisherWindow;
 class PasswordDialog;
@@ -30,6 +31,7 @@ struct ProgramWindows
     GlossaryWindow *glossary = nullptr;
     ModuleSearchWindow *search = nullptr;
     WrongAnswersWindow *wrongAnswers = nullptr;
+    TestHistoryWindow *testHistory = nullptr;
     AboutWindow *about = nullptr;
     PublisherWindow *publisher = nullptr;
     PasswordDialog *password = nullptr;

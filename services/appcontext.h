@@ -7,6 +7,8 @@
 
 namespace kolva {
 
+class LearnerStore;
+
 // What main() hands to every window: folders, installation values and the seams.
 struct AppContext
 {
@@ -18,6 +20,8 @@ struct AppContext
     QString privateFolder; // the user's own folder for the instance lock and the working folder, mode 0700
     Config config;
     Seams seams;
+    // The learner's own store (test history, progress, bookmarks); none in tests that do not need one.
+    LearnerStore *learner = nullptr;
 };
 
 } // namespace kolva

@@ -7,6 +7,7 @@
 #include "definitionsmodule.h"
 #include "aboutwindow.h"
 #include "wronganswerswindow.h"
+#include "testhistorywindow.h"
 #include "answerpanel.h"
 #include "glossarywindow.h"
 #include "publisherwindow.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QTableView>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QContextMenuEvent>
@@ -194,6 +196,12 @@ private slots:
             quiz->confirmButton->click();
             quiz->nextButton->click();
             return quiz->pages->currentWidget() == quiz->summaryPage ? run.form() : nullptr;
+        });
+        // After the summary page's run: a row in the list and "Powtórz błędne" on.
+        QTest::newRow("test history") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
+            run.form()->testHistoryAction->trigger();
+            TestHistoryWindow *window = run.program->windows().testHistory;
+            return window->runList->rowCount() > 0 ? window : nullptr;
         });
         QTest::newRow("wrong answers") << std::function<QWidget *(Run &)>([](Run &run) -> QWidget * {
             WrongAnswersWindow *window = run.program->windows().wrongAnswers;

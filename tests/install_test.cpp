@@ -130,6 +130,7 @@ void InstallTest::installedProgram_startsFromAnyFolder_onItsInstalledContent()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("KOLVA_STARTUP_PAUSE_MS"), QStringLiteral("0"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kolva.startup.info=true"));
     environment.remove(QStringLiteral("KOLVA_PROGRAM_FOLDER"));

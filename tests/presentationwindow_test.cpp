@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "focusmark.h"
 #include "pagebrowser.h"
+#include "pagepdfwriter.h"
 #include "windowenvironment.h"
 
 #include <QAccessible>
@@ -12,8 +13,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPdfDocument>
+#include <QPdfSelection>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -48,6 +52,13 @@ parent: 0
 type: P
 order: 3
 name: Pusta
+
+@node
+id: 4
+parent: 0
+type: P
+order: 4
+name: Trzy slajdy
 )";
     const QStringList five = {"Wstęp", "Krzesło", "Czerwień", "Monitor", "Podsumowanie"};
     for (int i = 0; i < five.size(); ++i) {
@@ -64,6 +75,13 @@ name: Pusta
                        .arg(i)
                        .arg(picture ? "PNG" : "HTML", picture ? "file: czerwony.png\n" : "");
     }
+    // Three slides for the PDF: a short page, a picture, and a page far longer than a sheet.
+    QString longPage;
+    for (int i = 1; i <= 80; ++i)
+        longPage += QString("<p>Akapit %1 bardzo długiego slajdu o ergonomii.</p>\n").arg(i);
+    definitions += "\n@slide\nid: 401\ntopic: 4\norder: 1\ntype: HTML\nname: Pierwszy\n---\n<p>Pierwszy slajd</p>\n";
+    definitions += "\n@slide\nid: 402\ntopic: 4\norder: 2\ntype: PNG\nname: Obraz\nfile: czerwony.png\n---\n";
+    definitions += "\n@slide\nid: 403\ntopic: 4\norder: 3\ntype: HTML\nname: Długi\n---\n" + longPage;
     return {
         {"praktyk.rec", definitions},
         {"pictures/praktyk/czerwony.svg",
@@ -473,7 +491,7 @@ private slots:
         QVERIFY(activate(window));
         QVERIFY(focus(window, "page"));
         const QStringList expected = {"strip",           "previousSlideButton", "firstSlideButton", "nextSlideButton",
-                                      "lastSlideButton", "previousButton",      "nextButton"};
+                                      "lastSlideButton", "previousButton",      "nextButton",       "savePdfButton"};
         QStringList order;
         for (int i = 0; i < expected.size(); ++i) {
             QWidget *before = QApplication::focusWidget();
@@ -522,6 +540,70 @@ private slots:
         window->strip->setFocus(Qt::MouseFocusReason);
         window->focusTimer->start();
         QTRY_VERIFY(window->frame->browser->focusProxy()->hasFocus());
+    }
+
+    void saveAsPdf_threeSlides_givesThreeLandscapePagesInOrder()
+    {
+        PresentationWindow *window = open(4, 402, true);
+        QTemporaryDir out;
+        const QString path = out.filePath("trzy slajdy.pdf");
+        m_env->fakes.files.answers = {path};
+        QSignalSpy done(window->pdfWriter, &PagePdfWriter::finished);
+        QVERIFY(window->savePdfAction->isEnabled());
+        window->savePdfAction->trigger();
+        QVERIFY(!window->savePdfAction->isEnabled()); // one job at a time
+        QVERIFY(done.wait(60000));
+        QCOMPARE(done.first().at(0).toBool(), true);
+        QCOMPARE(m_env->fakes.files.requests.size(), 1);
+        const FakeFileDialog::Request &request = m_env->fakes.files.requests.first();
+        QCOMPARE(request.folder, m_env->shell.documentsFolder());
+        QCOMPARE(request.fileName, m_env->shell.documentsFolder() + "Trzy slajdy.pdf");
+        QCOMPARE(request.filter, QStringLiteral("Pliki *.pdf|*.pdf"));
+        QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
+
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 3);
+        QVERIFY(pdf.pagePointSize(0).width() > pdf.pagePointSize(0).height());
+        QVERIFY(pdf.getAllText(0).text().contains("Pierwszy slajd"));
+        QVERIFY(pdf.getAllText(1).text().trimmed().isEmpty()); // the picture
+        // The long slide is scaled onto its one page, its last paragraph included.
+        QVERIFY(pdf.getAllText(2).text().contains("Akapit 1 "));
+        QVERIFY(pdf.getAllText(2).text().contains("Akapit 80 "));
+        // The picture slide is printed as its picture: red in the middle of the page.
+        const QImage picture = pdf.render(1, QSize(297, 210));
+        QCOMPARE(picture.pixelColor(148, 105), QColor(Qt::red));
+        // Saved, the copy is opened as a saved document is; the window shows the slide it showed.
+        QCOMPARE(m_env->fakes.shell.opened, QStringList({path}));
+        QCOMPARE(slideOrder(window), 2);
+        QVERIFY(window->savePdfAction->isEnabled());
+        QVERIFY(m_env->fakes.messages.messages.isEmpty());
+    }
+
+    void saveAsPdf_failureOrCancel_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cancelled") << QString() << QStringList();
+        QTest::newRow("folder missing") << "/nonexistent-kolva-folder/x.pdf"
+                                        << QStringList({"Błąd, nie zapisano pliku PDF:\n'/nonexistent-kolva-folder/x.pdf'"});
+    }
+    void saveAsPdf_failureOrCancel()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, messages);
+        PresentationWindow *window = open(4, 0, false);
+        if (!answer.isEmpty())
+            m_env->fakes.files.answers = {answer};
+        QSignalSpy done(window->pdfWriter, &PagePdfWriter::finished);
+        window->savePdfAction->trigger();
+        if (!answer.isEmpty()) {
+            QVERIFY(done.wait(60000));
+            QCOMPARE(done.first().at(0).toBool(), false);
+        }
+        QCOMPARE(m_env->fakes.messages.messages, messages);
+        QVERIFY(m_env->fakes.shell.opened.isEmpty());
+        QVERIFY(window->savePdfAction->isEnabled());
     }
 
     void slideCounter_readsTheSlideAndTheCount_forTheScreenReaderToo()

@@ -62,7 +62,7 @@ private slots:
         Run run(m_content->programFolder(), newPrivateFolder(priv));
         QCOMPARE(run.program->windows().creationOrder,
                  QStringList({"MainWindow", "DefinitionsModule", "TipsModule", "QuizModule", "DocumentsModule", "GlossaryWindow",
-                              "ModuleSearchWindow", "WrongAnswersWindow", "AboutWindow", "PublisherWindow", "PasswordDialog",
+                              "ModuleSearchWindow", "WrongAnswersWindow", "TestHistoryWindow", "AboutWindow", "PublisherWindow", "PasswordDialog",
                               "SplashScreen", "FilmPlayerWindow", "SaveAsHintDialog"}));
         MainWindow *f = run.form();
 

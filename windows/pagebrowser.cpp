@@ -26,6 +26,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <algorithm>
+#include <limits>
 
 namespace kolva {
 
@@ -205,6 +206,30 @@ void setHighContrastPages(bool on)
 bool highContrastPages()
 {
     return highContrast;
+}
+
+QString plainColoursScript()
+{
+    return highContrastScript(false);
+}
+
+QUrl holdComposedPage(const QStringList &pageLines)
+{
+    static quint64 counter = 0;
+    // Counted down from the top, so that they never meet the numbers of the page browsers' pages.
+    const quint64 number = std::numeric_limits<quint64>::max() - counter++;
+    pageStore().insert(number, joinLines(pageLines).toUtf8());
+    QUrl url;
+    url.setScheme(QString::fromLatin1(kScheme));
+    url.setHost(kContentHost);
+    url.setPath(kPagePrefix + QString::number(number));
+    return url;
+}
+
+void releaseComposedPage(const QUrl &url)
+{
+    if (isStoredPage(url))
+        pageStore().remove(storedPageNumber(url));
 }
 
 void shareContentRenderer()

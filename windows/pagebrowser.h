@@ -22,6 +22,14 @@ void shareContentRenderer();
 // Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
+// A composed page held for the web engine under an address of the program's scheme, for a page loaded outside a page
+// browser (one printed to PDF); held until released.
+QUrl holdComposedPage(const QStringList &pageLines);
+void releaseComposedPage(const QUrl &url);
+
+// Takes the high-contrast colours off the document it runs in (a page printed is printed in its own colours).
+QString plainColoursScript();
+
 // Pages shown in high-contrast colours, for new pages and for those on screen: white text on black, links and the
 // search's highlighted words in yellow; pictures stay as they are.
 void setHighContrastPages(bool on);

@@ -5,7 +5,11 @@
 #include "appcontext.h"
 #include "contentqueries.h"
 #include "fbdatabase.h"
+#include "learnerstore.h"
+#include "pdftarget.h"
 #include "shell.h"
+#include "testhistory.h"
+#include "testsummarypdf.h"
 
 #include <algorithm>
 #include <iterator>
@@ -307,12 +311,31 @@ void QuizModule::createSummaryPage()
     nextTestButton->setObjectName(QStringLiteral("nextTestButton"));
     nextTestButton->setIcon(QIcon(QStringLiteral(":/art/arrow_right.png")));
     nextTestButton->setLayoutDirection(Qt::RightToLeft);
+    retakeWrongButton = new QPushButton(tr("Powtórz błędne"), summaryPage);
+    retakeWrongButton->setObjectName(QStringLiteral("retakeWrongButton"));
+    retakeWrongButton->setEnabled(false);
+    retakeWrongButton->setToolTip(tr("Test z pytań tego testu, na które ostatnio odpowiedziano błędnie"));
+    savePdfButton = new QPushButton(tr("Zapisz jako PDF"), summaryPage);
+    savePdfButton->setObjectName(QStringLiteral("savePdfButton"));
+    historyButton = new QPushButton(tr("Historia testów"), summaryPage);
+    historyButton->setObjectName(QStringLiteral("historyButton"));
     bottom->addWidget(repeatTestButton);
+    bottom->addWidget(retakeWrongButton);
+    bottom->addStretch(1);
+    bottom->addWidget(savePdfButton);
+    bottom->addWidget(historyButton);
     bottom->addStretch(1);
     bottom->addWidget(nextTestButton);
     page->addLayout(bottom);
-    nameAfterCaption({showWrongAnswersButton, repeatTestButton, nextTestButton});
+    nameAfterCaption({showWrongAnswersButton, repeatTestButton, nextTestButton, retakeWrongButton, savePdfButton,
+                      historyButton});
     pages->addWidget(summaryPage);
+    connect(retakeWrongButton, &QPushButton::clicked, this, &QuizModule::retakeWrongAnswers);
+    connect(savePdfButton, &QPushButton::clicked, this, &QuizModule::saveSummaryAsPdf);
+    connect(historyButton, &QPushButton::clicked, this, [this] {
+        if (showTestHistory)
+            showTestHistory();
+    });
     connect(showWrongAnswersButton, &QPushButton::clicked, this, &QuizModule::showWrongAnswersWindow);
     connect(repeatTestButton, &QPushButton::clicked, this, &QuizModule::repeatTest);
     connect(nextTestButton, &QPushButton::clicked, this, &QuizModule::startNextTest);
@@ -374,6 +397,8 @@ void QuizModule::prepareTest(int testId, const QString &name)
 {
     showList(false);
     pages->show();
+    m_testId = testId;
+    m_retake = false;
     queries::setQuestionPool(questionPoolQuery, testId);
     questionPoolQuery->open();
     QVector<int> pool;
@@ -381,29 +406,77 @@ void QuizModule::prepareTest(int testId, const QString &name)
         pool.append(questionPoolQuery->asInteger(QStringLiteral("ID")));
     questionPoolQuery->close();
     poolSize = pool.size();
-    const QVector<int> drawn = drawQuestions(pool, *m_context.seams.random);
+    if (!loadQuestions(drawQuestions(pool, *m_context.seams.random)))
+        m_context.seams.messages->showMessage(tr("Nie wylosowano pytań."));
+    startCaption->setText(tr("Test dotyczący zagadnienia:"));
+    poolSizeLabel->setText(poolSizeText(poolSize));
+    showStartPage(name);
+}
 
+void QuizModule::prepareRetake(int testId, const QString &name)
+{
+    ensureStarted();
+    if (!canLeaveSelectedNode())
+        return;
+    selectNode(testId);
+    stopRun();
+    showList(false);
+    pages->show();
+    m_testId = testId;
+    m_retake = true;
+    const QVector<int> pool =
+        m_context.learner ? questionsToRetake(m_context.learner->testRunsOf(testId, kRetakeLookBack)) : QVector<int>();
+    poolSize = pool.size();
+    // Questions since taken out of the test are left out.
+    if (!loadQuestions(drawQuestions(pool, *m_context.seams.random)))
+        m_context.seams.messages->showMessage(tr("Brak pytań z błędnymi odpowiedziami do powtórzenia."));
+    startCaption->setText(tr("Powtórka błędnych odpowiedzi w teście:"));
+    poolSizeLabel->setText(tr("Pytań z błędną odpowiedzią do powtórzenia: %1.").arg(poolSize));
+    showStartPage(name);
+}
+
+void QuizModule::retakeWrongAnswers()
+{
+    prepareRetake(m_testId, summaryTestName->text());
+}
+
+bool QuizModule::loadQuestions(const QVector<int> &drawn)
+{
     questionsQuery->close();
     QVector<Question> questions;
+    m_answerTexts.clear();
     if (queries::setDrawnQuestions(questionsQuery, drawn)) {
         questionsQuery->open();
         for (; !questionsQuery->eof(); questionsQuery->next()) {
-            questions.append(
-                {questionsQuery->asInteger(QStringLiteral("ID")), questionsQuery->asString(QStringLiteral("PYTANIE")),
-                 questionsQuery->asString(QStringLiteral("POPRAW")), questionsQuery->asString(QStringLiteral("LINK"))});
+            const int id = questionsQuery->asInteger(QStringLiteral("ID"));
+            // A retake names questions by ID alone: one of another test is no question of this one.
+            if (m_retake && questionsQuery->asInteger(QStringLiteral("MASTERID")) != m_testId)
+                continue;
+            questions.append({id, questionsQuery->asString(QStringLiteral("PYTANIE")),
+                              questionsQuery->asString(QStringLiteral("POPRAW")),
+                              questionsQuery->asString(QStringLiteral("LINK"))});
+            m_answerTexts.insert(id, {questionsQuery->asString(QStringLiteral("ODPA")),
+                                      questionsQuery->asString(QStringLiteral("ODPB")),
+                                      questionsQuery->asString(QStringLiteral("ODPC")),
+                                      questionsQuery->asString(QStringLiteral("ODPD"))});
         }
         questionsQuery->first();
-    } else {
+    }
+    if (questions.isEmpty()) {
+        questionsQuery->close();
         questionsQuery->clearSql();
-        m_context.seams.messages->showMessage(tr("Nie wylosowano pytań."));
     }
     m_run = QuizRun(questions);
+    return !questions.isEmpty();
+}
+
+void QuizModule::showStartPage(const QString &name)
+{
     announcer->clear();
     m_outcomeToRepeat.clear();
     startTestName->setText(name);
     summaryTestName->setText(name);
     questionCountLabel->setText(QuestionCountText(m_run.questionCount()));
-    poolSizeLabel->setText(poolSizeText(poolSize));
     startButton->setEnabled(questionsQuery->isOpen());
     showPage(startPage);
 }
@@ -610,13 +683,68 @@ void QuizModule::finishTest()
 
 void QuizModule::endTest()
 {
+    recordFinishedRun();
     showSummary();
+}
+
+void QuizModule::recordFinishedRun()
+{
+    if (!m_context.learner)
+        return;
+    TestRunRecord record =
+        testRunRecord(m_run, m_testId, summaryTestName->text(), m_context.seams.clock->now(), m_retake);
+    m_context.learner->recordTestRun(record);
+}
+
+void QuizModule::updateRetakeButton()
+{
+    const bool anyWrong =
+        m_context.learner && !questionsToRetake(m_context.learner->testRunsOf(m_testId, kRetakeLookBack)).isEmpty();
+    retakeWrongButton->setEnabled(anyWrong);
+}
+
+void QuizModule::saveSummaryAsPdf()
+{
+    const QString name = summaryTestName->text();
+    const QString target = askPdfTarget(m_context.seams.files, m_shell->documentsFolder(), name);
+    if (target.isEmpty())
+        return;
+    TestSummaryReport report;
+    report.testName = name;
+    report.finishedAt = m_context.seams.clock->now();
+    if (m_context.learner) {
+        // The date the run was recorded with, when this is the test's latest run.
+        const QVector<TestRunRecord> latest = m_context.learner->testRunsOf(m_testId, 1);
+        if (!latest.isEmpty())
+            report.finishedAt = latest.first().finishedAt;
+    }
+    report.questionCount = m_run.questionCount();
+    report.wrongCount = m_run.errorCount();
+    report.score = m_run.score();
+    const QStringList wrongPositions = m_run.wrongAnswers().names();
+    for (const QString &position : wrongPositions) {
+        const Question &question = m_run.questions().value(position.toInt() - 1);
+        const QStringList texts = m_answerTexts.value(question.id);
+        const QString given = m_run.answers().value(QString::number(question.id));
+        report.wrongAnswers.append({position.toInt(), question.text, given, texts.value(answerIndex(given)),
+                                    question.correct, texts.value(answerIndex(question.correct))});
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool written = writeTestSummaryPdf(report, target);
+    QApplication::restoreOverrideCursor();
+    if (!written) {
+        m_context.seams.messages->showMessage(tr("Błąd, nie zapisano pliku PDF:\n'") + target + QLatin1Char('\''));
+        return;
+    }
+    m_context.seams.shell->open(target);
 }
 
 void QuizModule::showSummary()
 {
     // Enabled first: the focus may be handed to it.
     showWrongAnswersButton->setEnabled(m_run.canShowWrongAnswers());
+    updateRetakeButton();
+    historyButton->setVisible(bool(showTestHistory));
     showPage(summaryPage);
     summaryQuestionCount->setText(QLocale().toString(m_run.questionCount()));
     summaryErrorCount->setText(QLocale().toString(m_run.errorCount()));

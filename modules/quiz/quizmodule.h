@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 
+#include <QHash>
+
 class QCheckBox;
 class QFrame;
 class QKeyEvent;
@@ -76,14 +78,27 @@ public:
     QPushButton *showWrongAnswersButton = nullptr;
     QPushButton *repeatTestButton = nullptr;
     QPushButton *nextTestButton = nullptr;
+    QPushButton *retakeWrongButton = nullptr; // "Powtórz błędne"
+    QPushButton *savePdfButton = nullptr;     // "Zapisz jako PDF"
+    QPushButton *historyButton = nullptr;     // "Historia testów"
 
     const QuizRun &run() const { return m_run; }
     int poolSize = 0;
     // The wrong-answers window: shown with the test's name and the wrong answers.
     std::function<void(const QString &testName, const NameValueList &wrongAnswers)> showWrongAnswers;
     std::function<void()> closeWrongAnswers;
+    // The window "Historia testów".
+    std::function<void()> showTestHistory;
+    // The test of the pages on screen, and whether its run is a retake of the wrong answers.
+    int testId() const { return m_testId; }
+    bool isRetake() const { return m_retake; }
 
     void prepareTest(int testId, const QString &name);
+    // The start page of a test of the questions of testId answered wrongly in its recent runs (all of them up to
+    // ten, ten drawn at random beyond); the test is selected in the tree, quietly.
+    void prepareRetake(int testId, const QString &name);
+    void retakeWrongAnswers();
+    void saveSummaryAsPdf();
     void startTest();
     void chooseAnswer(int index);
     void confirmAnswer(int index);
@@ -131,8 +146,17 @@ private:
     bool handleQuestionKey(QKeyEvent *key);
     void endTest();
     void stopRun();
+    // The questions of these IDs, read into the question query and the run; false when there are none.
+    bool loadQuestions(const QVector<int> &drawn);
+    void showStartPage(const QString &name);
+    void recordFinishedRun();
+    void updateRetakeButton();
 
     QuizRun m_run;
+    int m_testId = 0;
+    bool m_retake = false;
+    // The four answer texts of each drawn question, by its ID, for the summary's PDF.
+    QHash<int, QStringList> m_answerTexts;
     // Said before the next announcement: the outcome of a right answer, followed at once by the next question.
     QString m_outcomeToRepeat;
 };

@@ -5,6 +5,10 @@
 #include "contentqueries.h"
 #include "fbdatabase.h"
 #include "pagebrowser.h"
+#include "pagecomposer.h"
+#include "pagepdfwriter.h"
+#include "pdftarget.h"
+#include "presentationpdf.h"
 #include "shell.h"
 
 #include <QAction>
@@ -429,6 +433,31 @@ PresentationWindow::PresentationWindow(AppContext &context, Shell *shell, QWidge
     auto *toolBarRoom = new QWidget(frame->toolBar);
     toolBarRoom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     frame->toolBar->addWidget(toolBarRoom);
+    savePdfAction = new QAction(QIcon(QStringLiteral(":/art/doc_zapisz.png")), tr("Zapisz jako PDF"), this);
+    savePdfAction->setObjectName(QStringLiteral("savePdfAction"));
+    savePdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    savePdfAction->setShortcutContext(Qt::WindowShortcut);
+    savePdfAction->setToolTip(tr("Zapisz wszystkie slajdy jako PDF (Ctrl+S)"));
+    addAction(savePdfAction);
+    connect(savePdfAction, &QAction::triggered, this, &PresentationWindow::saveAsPdf);
+    savePdfButton = new QToolButton(frame->toolBar);
+    savePdfButton->setObjectName(QStringLiteral("savePdfButton"));
+    savePdfButton->setDefaultAction(savePdfAction);
+    savePdfButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    savePdfButton->setAutoRaise(true);
+    savePdfButton->setAccessibleName(tr("Zapisz jako PDF"));
+    setUpKeyboardButton(savePdfButton);
+    frame->toolBar->addWidget(savePdfButton);
+    pdfWriter = new PagePdfWriter(this);
+    connect(pdfWriter, &PagePdfWriter::finished, this, [this](bool ok, const QString &path) {
+        savePdfAction->setEnabled(true);
+        QApplication::restoreOverrideCursor();
+        if (!ok) {
+            m_context.seams.messages->showMessage(tr("Błąd, nie zapisano pliku PDF:\n'") + path + QLatin1Char('\''));
+            return;
+        }
+        m_context.seams.shell->open(path);
+    });
     slideCounter = new QLabel(frame->toolBar);
     slideCounter->setObjectName(QStringLiteral("slideCounter"));
     slideCounter->setContentsMargins(8, 0, 12, 0);
@@ -462,7 +491,27 @@ void PresentationWindow::open(const QString &module, int id, int slideId, bool w
         openSlideNames(module, id);
         layoutStrip();
     }
+    m_presentationName = name;
     setWindowTitle(name + QStringLiteral("  [") + QString::number(presentationNumber) + QLatin1Char(']'));
+}
+
+void PresentationWindow::saveAsPdf()
+{
+    if (pdfWriter->isBusy())
+        return;
+    const QString target = askPdfTarget(m_context.seams.files, m_shell->documentsFolder(),
+                                        m_presentationName.isEmpty() ? tr("Prezentacja") : m_presentationName);
+    if (target.isEmpty())
+        return;
+    PageComposer composer;
+    composer.start();
+    const QPageLayout layout = presentationPageLayout();
+    const QStringList page = presentationPrintPage(
+        composer, slidesOf(*frame->slidesQuery),
+        QString::fromLatin1(QUrl::toPercentEncoding(frame->slideFolder, "/")), layout);
+    savePdfAction->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pdfWriter->write(page, target, layout, fitSlidesScript());
 }
 
 void PresentationWindow::openSlideNames(const QString &module, int id)
@@ -633,7 +682,8 @@ QList<QWidget *> PresentationWindow::tabStops() const
 {
     return {frame->browser,      frame->picturePanel,   strip,
             previousSlideButton, firstSlideButton,      nextSlideButton,
-            lastSlideButton,     frame->previousButton, frame->nextButton};
+            lastSlideButton,     frame->previousButton, frame->nextButton,
+            savePdfButton};
 }
 
 bool PresentationWindow::focusNextPrevChild(bool next)

@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace kolva {
 
+class PagePdfWriter;
+
 struct AppContext;
 class FbQuery;
 class Shell;
@@ -139,6 +141,10 @@ public:
     QAction *pageDownSlideAction = nullptr;
     // "Slajd n z m", in the tool bar over the slide.
     QLabel *slideCounter = nullptr;
+    // "Zapisz jako PDF": every slide, one a page (Ctrl+S).
+    QAction *savePdfAction = nullptr;
+    QToolButton *savePdfButton = nullptr;
+    PagePdfWriter *pdfWriter = nullptr;
     QTimer *focusTimer = nullptr;
     FbQuery *slideNamesQuery = nullptr;
 
@@ -162,6 +168,7 @@ public:
     void pointerOverStrip(QPoint pos);
     void pointerOverCurrentSlide();
     void focusPage();
+    void saveAsPdf();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -189,6 +196,7 @@ private:
     // The control the user last reached with Tab; the focus click leaves it the focus.
     QWidget *m_tabbedTo = nullptr;
     bool m_started = false;
+    QString m_presentationName;
 };
 
 } // namespace kolva

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "appcontext.h"
 #include "fakeseams.h"
+#include "learnerstore.h"
 #include "program.h"
 
 #include <QDir>
@@ -18,6 +19,8 @@ struct Run
 {
     FakeSeams fakes;
     AppContext context;
+    // The learner's store in the private folder: a later run on the same folder finds what this one wrote.
+    std::unique_ptr<LearnerStore> learner;
     std::unique_ptr<Program> program;
 
     // showNow false leaves the main window to be shown by the test, as main() shows it.
@@ -31,6 +34,10 @@ struct Run
         // Never the machine's own password store.
         context.config.passwordStore = privateFolder + QStringLiteral("/machine/KOLVA10.ini");
         context.seams = fakes.seams();
+        if (!privateFolder.isEmpty()) {
+            learner = std::make_unique<LearnerStore>(privateFolder + QStringLiteral("/data/learner.sqlite"));
+            context.learner = learner.get();
+        }
         program = std::make_unique<Program>(context);
         if (showNow && program->shouldRun())
             form()->show();

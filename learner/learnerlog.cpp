@@ -1,0 +1,3 @@
+#include "learnerlog.h"
+
+Q_LOGGING_CATEGORY(lcLearner, "kolva.learner", QtWarningMsg)

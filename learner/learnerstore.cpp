@@ -1,0 +1,512 @@
+#include "learnerstore.h"
+
+#include "learnerlog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <atomic>
+
+namespace kolva {
+
+namespace {
+
+const QString kMemory = QStringLiteral(":memory:");
+
+// What each version adds to the one before; a store is brought up to date by running the steps it has not had, each
+// in a transaction of its own together with its new version number.
+const QVector<QStringList> &migrationSteps()
+{
+    static const QVector<QStringList> steps = {
+        // 1: the history of finished tests.
+        {QStringLiteral("CREATE TABLE test_runs ("
+                        " id INTEGER PRIMARY KEY,"
+                        " finished_at TEXT NOT NULL,"
+                        " test_id INTEGER NOT NULL,"
+                        " test_name TEXT NOT NULL,"
+                        " question_count INTEGER NOT NULL,"
+                        " wrong_count INTEGER NOT NULL,"
+                        " score INTEGER NOT NULL)"),
+         QStringLiteral("CREATE INDEX test_runs_by_test ON test_runs (test_id, finished_at)"),
+         QStringLiteral("CREATE TABLE test_run_questions ("
+                        " run_id INTEGER NOT NULL REFERENCES test_runs (id) ON DELETE CASCADE,"
+                        " position INTEGER NOT NULL,"
+                        " question_id INTEGER NOT NULL,"
+                        " question_text TEXT NOT NULL,"
+                        " given TEXT NOT NULL,"
+                        " correct TEXT NOT NULL,"
+                        " wrong INTEGER NOT NULL,"
+                        " PRIMARY KEY (run_id, position))")},
+        // 2: retakes of the wrong answers, presentations read, bookmarks and the place to resume.
+        {QStringLiteral("ALTER TABLE test_runs ADD COLUMN retake INTEGER NOT NULL DEFAULT 0"),
+         QStringLiteral("CREATE TABLE presentations_read ("
+                        " module TEXT NOT NULL,"
+                        " presentation_id INTEGER NOT NULL,"
+                        " read_at TEXT NOT NULL,"
+                        " PRIMARY KEY (module, presentation_id))"),
+         QStringLiteral("CREATE TABLE bookmarks ("
+                        " id INTEGER PRIMARY KEY,"
+                        " kind TEXT NOT NULL,"
+                        " module TEXT NOT NULL,"
+                        " item_id INTEGER NOT NULL,"
+                        " slide_id INTEGER NOT NULL DEFAULT 0,"
+                        " slide INTEGER NOT NULL DEFAULT 0,"
+                        " name TEXT NOT NULL,"
+                        " created_at TEXT NOT NULL)"),
+         QStringLiteral("CREATE TABLE resume_place ("
+                        " id INTEGER PRIMARY KEY CHECK (id = 1),"
+                        " module TEXT NOT NULL,"
+                        " node_id INTEGER NOT NULL,"
+                        " slide_id INTEGER NOT NULL,"
+                        " slide INTEGER NOT NULL,"
+                        " name TEXT NOT NULL,"
+                        " saved_at TEXT NOT NULL)")},
+    };
+    return steps;
+}
+
+// Times are kept in UTC, so that they sort as text and mean the same after a change of time zone.
+QString timeText(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime timeOf(const QVariant &value)
+{
+    QDateTime time = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    return time.isValid() ? time.toLocalTime() : time;
+}
+
+QString uniqueConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("kolva-learner-%1").arg(++counter);
+}
+
+} // namespace
+
+bool AnsweredQuestion::operator==(const AnsweredQuestion &other) const
+{
+    return position == other.position && questionId == other.questionId && text == other.text && given == other.given &&
+           correct == other.correct && wrong == other.wrong;
+}
+
+LearnerStore::LearnerStore(const QString &path)
+    : m_path(path)
+    , m_connection(uniqueConnectionName())
+{
+    open();
+}
+
+LearnerStore::~LearnerStore()
+{
+    closeConnection();
+}
+
+QString LearnerStore::defaultPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/learner.sqlite");
+}
+
+bool LearnerStore::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+bool LearnerStore::open()
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (QFileInfo::exists(m_path)) {
+        if (openAt(m_path) && isHealthy() && migrate()) {
+            m_persistent = true;
+            return true;
+        }
+        closeConnection();
+        setAside();
+    }
+    if (openAt(m_path) && migrate()) {
+        // What a learner got wrong is no one else's business on a shared machine.
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_persistent = true;
+        return true;
+    }
+    closeConnection();
+    qCWarning(lcLearner) << "cannot write the learner's store at" << m_path
+                         << "; what is learnt in this session is kept in memory only";
+    return openAt(kMemory) && migrate();
+}
+
+bool LearnerStore::openAt(const QString &databaseName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setDatabaseName(databaseName);
+    if (!db.open())
+        return false;
+    // Written ahead, a crash loses at most the transaction it interrupted; the pragmas fail on a file that is no
+    // database at all.
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) &&
+           query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) &&
+           query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+bool LearnerStore::isHealthy()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    return query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
+           query.value(0).toString() == QLatin1String("ok") && schemaVersion() >= 0;
+}
+
+int LearnerStore::schemaVersion() const
+{
+    if (!isOpen())
+        return -1;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+bool LearnerStore::migrate()
+{
+    const int version = schemaVersion();
+    if (version < 0)
+        return false;
+    if (version > CurrentVersion) {
+        // A later version of the program made it; what it added is left alone, what this version knows is used.
+        qCWarning(lcLearner) << "the learner's store has version" << version << ", newer than" << CurrentVersion;
+        return true;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QVector<QStringList> &steps = migrationSteps();
+    for (int next = version + 1; next <= CurrentVersion; ++next) {
+        if (!db.transaction())
+            return false;
+        QSqlQuery query(db);
+        bool ok = true;
+        for (const QString &statement : steps.at(next - 1)) {
+            if (!query.exec(statement)) {
+                ok = false;
+                break;
+            }
+        }
+        // The version is a number, not a value the pragma can take bound.
+        ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(next));
+        if (!ok || !db.commit()) {
+            qCWarning(lcLearner) << "cannot bring the learner's store to version" << next << ":"
+                                 << query.lastError().text();
+            db.rollback();
+            return false;
+        }
+    }
+    return true;
+}
+
+void LearnerStore::setAside()
+{
+    const QString stamped =
+        m_path + QStringLiteral(".bad-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stamped;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = stamped + QStringLiteral("-%1").arg(n);
+    const bool moved = QFile::rename(m_path, target);
+    // The journal of the bad file goes with it: left, it would be taken for the journal of the new one.
+    for (const QLatin1String suffix : {QLatin1String("-wal"), QLatin1String("-shm")}) {
+        if (QFileInfo::exists(m_path + suffix) && !(moved && QFile::rename(m_path + suffix, target + suffix)))
+            QFile::remove(m_path + suffix);
+    }
+    if (moved)
+        m_setAsidePath = target;
+    qCWarning(lcLearner).noquote() << "the learner's store" << m_path << "could not be read;"
+                                   << (moved ? QStringLiteral("moved aside to ") + target
+                                             : QStringLiteral("it could not be moved aside"))
+                                   << "and made anew";
+}
+
+void LearnerStore::closeConnection()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool LearnerStore::recordTestRun(TestRunRecord &run)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO test_runs (finished_at, test_id, test_name, question_count, wrong_count,"
+                                 " score, retake) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(timeText(run.finishedAt));
+    query.addBindValue(run.testId);
+    query.addBindValue(run.testName);
+    query.addBindValue(run.questionCount);
+    query.addBindValue(run.wrongCount);
+    query.addBindValue(run.score);
+    query.addBindValue(run.retake ? 1 : 0);
+    bool ok = query.exec();
+    const qint64 id = query.lastInsertId().toLongLong();
+    if (ok) {
+        query.prepare(QStringLiteral("INSERT INTO test_run_questions (run_id, position, question_id, question_text,"
+                                     " given, correct, wrong) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (const AnsweredQuestion &question : std::as_const(run.questions)) {
+            query.addBindValue(id);
+            query.addBindValue(question.position);
+            query.addBindValue(question.questionId);
+            query.addBindValue(question.text);
+            query.addBindValue(question.given);
+            query.addBindValue(question.correct);
+            query.addBindValue(question.wrong ? 1 : 0);
+            if (!query.exec()) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (!ok || !db.commit()) {
+        qCWarning(lcLearner) << "cannot record the test run:" << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    run.id = id;
+    return true;
+}
+
+namespace {
+
+TestRunRecord runOf(const QSqlQuery &query)
+{
+    TestRunRecord run;
+    run.id = query.value(0).toLongLong();
+    run.finishedAt = timeOf(query.value(1));
+    run.testId = query.value(2).toInt();
+    run.testName = query.value(3).toString();
+    run.questionCount = query.value(4).toInt();
+    run.wrongCount = query.value(5).toInt();
+    run.score = query.value(6).toInt();
+    run.retake = query.value(7).toInt() != 0;
+    return run;
+}
+
+const QString kRunColumns =
+    QStringLiteral("SELECT id, finished_at, test_id, test_name, question_count, wrong_count, score, retake"
+                   " FROM test_runs");
+
+} // namespace
+
+QVector<TestRunRecord> LearnerStore::testRuns() const
+{
+    QVector<TestRunRecord> runs;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(kRunColumns + QStringLiteral(" ORDER BY finished_at DESC, id DESC")))
+        return runs;
+    while (query.next())
+        runs.append(runOf(query));
+    return runs;
+}
+
+QVector<TestRunRecord> LearnerStore::testRunsOf(int testId, int limit) const
+{
+    QVector<TestRunRecord> runs;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(kRunColumns + QStringLiteral(" WHERE test_id = ? ORDER BY finished_at DESC, id DESC LIMIT ?"));
+    query.addBindValue(testId);
+    query.addBindValue(limit < 0 ? -1 : limit);
+    if (!query.exec())
+        return runs;
+    while (query.next())
+        runs.append(runOf(query));
+    QSqlQuery questions(db);
+    questions.setForwardOnly(true);
+    questions.prepare(QStringLiteral("SELECT position, question_id, question_text, given, correct, wrong"
+                                     " FROM test_run_questions WHERE run_id = ? ORDER BY position"));
+    for (TestRunRecord &run : runs) {
+        questions.addBindValue(run.id);
+        if (!questions.exec())
+            continue;
+        while (questions.next()) {
+            run.questions.append({questions.value(0).toInt(), questions.value(1).toInt(), questions.value(2).toString(),
+                                  questions.value(3).toString(), questions.value(4).toString(),
+                                  questions.value(5).toInt() != 0});
+        }
+    }
+    return runs;
+}
+
+bool LearnerStore::markPresentationRead(const QString &module, int presentationId, const QDateTime &when)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    QSqlQuery query(db);
+    // The first reading to the end is the one kept.
+    query.prepare(QStringLiteral("INSERT OR IGNORE INTO presentations_read (module, presentation_id, read_at)"
+                                 " VALUES (?, ?, ?)"));
+    query.addBindValue(module);
+    query.addBindValue(presentationId);
+    query.addBindValue(timeText(when));
+    if (!query.exec() || !db.commit()) {
+        qCWarning(lcLearner) << "cannot mark the presentation read:" << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool LearnerStore::isPresentationRead(const QString &module, int presentationId) const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("SELECT 1 FROM presentations_read WHERE module = ? AND presentation_id = ?"));
+    query.addBindValue(module);
+    query.addBindValue(presentationId);
+    return query.exec() && query.next();
+}
+
+QSet<int> LearnerStore::readPresentations(const QString &module) const
+{
+    QSet<int> ids;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT presentation_id FROM presentations_read WHERE module = ?"));
+    query.addBindValue(module);
+    if (query.exec()) {
+        while (query.next())
+            ids.insert(query.value(0).toInt());
+    }
+    return ids;
+}
+
+bool LearnerStore::addBookmark(Bookmark &bookmark)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO bookmarks (kind, module, item_id, slide_id, slide, name, created_at)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(bookmark.kind);
+    query.addBindValue(bookmark.module);
+    query.addBindValue(bookmark.itemId);
+    query.addBindValue(bookmark.slideId);
+    query.addBindValue(bookmark.slide);
+    query.addBindValue(bookmark.name);
+    query.addBindValue(timeText(bookmark.created));
+    const bool ok = query.exec();
+    const qint64 id = query.lastInsertId().toLongLong();
+    if (!ok || !db.commit()) {
+        qCWarning(lcLearner) << "cannot add the bookmark:" << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    bookmark.id = id;
+    return true;
+}
+
+QVector<Bookmark> LearnerStore::bookmarks() const
+{
+    QVector<Bookmark> result;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, kind, module, item_id, slide_id, slide, name, created_at"
+                                   " FROM bookmarks ORDER BY created_at, id")))
+        return result;
+    while (query.next()) {
+        Bookmark bookmark;
+        bookmark.id = query.value(0).toLongLong();
+        bookmark.kind = query.value(1).toString();
+        bookmark.module = query.value(2).toString();
+        bookmark.itemId = query.value(3).toInt();
+        bookmark.slideId = query.value(4).toInt();
+        bookmark.slide = query.value(5).toInt();
+        bookmark.name = query.value(6).toString();
+        bookmark.created = timeOf(query.value(7));
+        result.append(bookmark);
+    }
+    return result;
+}
+
+bool LearnerStore::removeBookmark(qint64 id)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM bookmarks WHERE id = ?"));
+    query.addBindValue(id);
+    const bool ok = query.exec();
+    const bool removed = ok && query.numRowsAffected() > 0;
+    if (!ok || !db.commit()) {
+        qCWarning(lcLearner) << "cannot remove the bookmark:" << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return removed;
+}
+
+bool LearnerStore::saveResumePlace(const ResumePlace &place)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO resume_place (id, module, node_id, slide_id, slide, name,"
+                                 " saved_at) VALUES (1, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(place.module);
+    query.addBindValue(place.nodeId);
+    query.addBindValue(place.slideId);
+    query.addBindValue(place.slide);
+    query.addBindValue(place.name);
+    query.addBindValue(timeText(place.savedAt));
+    if (!query.exec() || !db.commit()) {
+        qCWarning(lcLearner) << "cannot save the place to resume:" << query.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+std::optional<ResumePlace> LearnerStore::resumePlace() const
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT module, node_id, slide_id, slide, name, saved_at FROM resume_place"
+                                   " WHERE id = 1")) ||
+        !query.next())
+        return std::nullopt;
+    ResumePlace place;
+    place.module = query.value(0).toString();
+    place.nodeId = query.value(1).toInt();
+    place.slideId = query.value(2).toInt();
+    place.slide = query.value(3).toInt();
+    place.name = query.value(4).toString();
+    place.savedAt = timeOf(query.value(5));
+    return place;
+}
+
+bool LearnerStore::clearResumePlace()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() || !db.transaction())
+        return false;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("DELETE FROM resume_place")) || !db.commit()) {
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kolva

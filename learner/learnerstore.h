@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace kolva {
+
+// One question of a finished test run as the learner met it.
+struct AnsweredQuestion
+{
+    int position = 0; // 1-based, in the order the run asked it
+    int questionId = 0;
+    QString text;
+    QString given;   // the letter chosen, empty when none
+    QString correct; // the letter of the right answer
+    bool wrong = false;
+
+    bool operator==(const AnsweredQuestion &other) const;
+};
+
+struct TestRunRecord
+{
+    qint64 id = 0; // given by the store
+    QDateTime finishedAt;
+    int testId = 0;
+    QString testName;
+    int questionCount = 0;
+    int wrongCount = 0;
+    int score = 0;
+    // A run of the questions answered wrongly before, rather than a draw from the test's whole pool.
+    bool retake = false;
+    QVector<AnsweredQuestion> questions; // empty where only the summary was read
+};
+
+struct Bookmark
+{
+    qint64 id = 0; // given by the store
+    QString kind;  // "slide" or "glossary"
+    QString module;
+    int itemId = 0;  // the presentation or the glossary entry
+    int slideId = 0; // the slide's ID; 0 for a glossary entry
+    int slide = 0;   // the slide's number as the learner saw it; 0 for a glossary entry
+    QString name;
+    QDateTime created;
+};
+
+struct ResumePlace
+{
+    QString module;
+    int nodeId = 0; // the presentation
+    int slideId = 0;
+    int slide = 0; // the slide's number
+    QString name;  // the presentation's name, for "Kontynuuj: <name>, slajd n"
+    QDateTime savedAt;
+};
+
+// The learner's own store: one SQLite database per user, beside (never inside) the read-only content. The schema is
+// created and upgraded by its version number (PRAGMA user_version); every write is one transaction, so a crash loses
+// at most the action being written. A store that cannot be read is moved aside and made anew, so that the program
+// keeps working with what it has, and a store that cannot be made at all is held in memory for the session.
+// Not thread-safe: used from the GUI thread.
+class LearnerStore
+{
+public:
+    static constexpr int CurrentVersion = 2;
+
+    // Opens the store at path, creating it (and its folder) when missing.
+    explicit LearnerStore(const QString &path);
+    ~LearnerStore();
+    LearnerStore(const LearnerStore &) = delete;
+    LearnerStore &operator=(const LearnerStore &) = delete;
+
+    // The store of the current user: "learner.sqlite" in the application's data folder.
+    static QString defaultPath();
+
+    QString path() const { return m_path; }
+    bool isOpen() const;
+    // False when the store could not be written where it belongs and lives in memory until the program ends.
+    bool isPersistent() const { return m_persistent; }
+    int schemaVersion() const;
+    // Where an unreadable store was moved at opening; empty when none was.
+    QString setAsidePath() const { return m_setAsidePath; }
+
+    // Test history. A run gets its id; false when it could not be written.
+    bool recordTestRun(TestRunRecord &run);
+    // Every recorded run, newest first, without its questions.
+    QVector<TestRunRecord> testRuns() const;
+    // The latest runs of one test, newest first, with their questions; limit < 0 for all of them.
+    QVector<TestRunRecord> testRunsOf(int testId, int limit) const;
+
+    // Presentations read to their last slide.
+    bool markPresentationRead(const QString &module, int presentationId, const QDateTime &when);
+    bool isPresentationRead(const QString &module, int presentationId) const;
+    QSet<int> readPresentations(const QString &module) const;
+
+    // Bookmarks, oldest first. A new one gets its id.
+    bool addBookmark(Bookmark &bookmark);
+    QVector<Bookmark> bookmarks() const;
+    bool removeBookmark(qint64 id);
+
+    // The one place to resume at.
+    bool saveResumePlace(const ResumePlace &place);
+    std::optional<ResumePlace> resumePlace() const;
+    bool clearResumePlace();
+
+private:
+    bool open();
+    bool openAt(const QString &databaseName);
+    bool isHealthy();
+    bool migrate();
+    void setAside();
+    void closeConnection();
+
+    QString m_path;
+    QString m_connection;
+    QString m_setAsidePath;
+    bool m_persistent = false;
+};
+
+} // namespace kolva

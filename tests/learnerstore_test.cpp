@@ -1,0 +1,330 @@
+#include "learnerstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kolva;
+
+namespace {
+
+const QDateTime kMorning(QDate(2026, 3, 14), QTime(9, 30));
+
+TestRunRecord sampleRun(int testId, const QDateTime &when, const QVector<bool> &wrong)
+{
+    TestRunRecord run;
+    run.finishedAt = when;
+    run.testId = testId;
+    run.testName = QStringLiteral("Ergonomia – krzesło i biurko");
+    run.questionCount = wrong.size();
+    for (int i = 0; i < wrong.size(); ++i) {
+        const QString correct = QStringLiteral("B");
+        run.questions.append({i + 1, 100 + i, QStringLiteral("Pytanie 'numer' %1?").arg(i + 1),
+                              wrong[i] ? QStringLiteral("C") : correct, correct, bool(wrong[i])});
+        run.wrongCount += wrong[i] ? 1 : 0;
+    }
+    run.score = 100 - run.wrongCount * 100 / qMax(1, run.questionCount);
+    return run;
+}
+
+// Runs statements on a database file of its own connection, as another program (or an older version) would.
+void runSql(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("fixture");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        for (const QString &statement : statements)
+            QVERIFY2(query.exec(statement), qPrintable(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+class LearnerStoreTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString storePath(const QString &name = QStringLiteral("learner.sqlite")) const
+    {
+        return m_dir.filePath(QStringLiteral("nested/folder/") + name);
+    }
+
+private slots:
+    void init() { QDir(m_dir.filePath(QStringLiteral("nested"))).removeRecursively(); }
+
+    void open_missingStore_createsItAndItsFolderAtTheCurrentVersion()
+    {
+        LearnerStore store(storePath());
+        QVERIFY(store.isOpen());
+        QVERIFY(store.isPersistent());
+        QVERIFY(QFile::exists(storePath()));
+        QCOMPARE(QFile::permissions(storePath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+        QCOMPARE(store.schemaVersion(), LearnerStore::CurrentVersion);
+        QVERIFY(store.setAsidePath().isEmpty());
+        QVERIFY(store.testRuns().isEmpty());
+        QVERIFY(store.bookmarks().isEmpty());
+        QVERIFY(!store.resumePlace());
+    }
+
+    void open_versionOneStore_isUpgradedAndKeepsItsRows()
+    {
+        QDir().mkpath(QFileInfo(storePath()).absolutePath());
+        // The store as the first version of the program left it: the test history only.
+        runSql(storePath(),
+               {QStringLiteral("CREATE TABLE test_runs (id INTEGER PRIMARY KEY, finished_at TEXT NOT NULL,"
+                               " test_id INTEGER NOT NULL, test_name TEXT NOT NULL, question_count INTEGER NOT NULL,"
+                               " wrong_count INTEGER NOT NULL, score INTEGER NOT NULL)"),
+                QStringLiteral("CREATE INDEX test_runs_by_test ON test_runs (test_id, finished_at)"),
+                QStringLiteral("CREATE TABLE test_run_questions (run_id INTEGER NOT NULL REFERENCES test_runs (id)"
+                               " ON DELETE CASCADE, position INTEGER NOT NULL, question_id INTEGER NOT NULL,"
+                               " question_text TEXT NOT NULL, given TEXT NOT NULL, correct TEXT NOT NULL,"
+                               " wrong INTEGER NOT NULL, PRIMARY KEY (run_id, position))"),
+                QStringLiteral("INSERT INTO test_runs VALUES (7, '2025-11-02T08:15:00.000Z', 11, 'Pożar', 2, 1, 50)"),
+                QStringLiteral("INSERT INTO test_run_questions VALUES (7, 1, 201, 'Gdzie gaśnica?', 'A', 'A', 0)"),
+                QStringLiteral("INSERT INTO test_run_questions VALUES (7, 2, 202, 'Numer alarmowy?', 'D', 'B', 1)"),
+                QStringLiteral("PRAGMA user_version = 1")});
+
+        LearnerStore store(storePath());
+        QCOMPARE(store.schemaVersion(), LearnerStore::CurrentVersion);
+        QVERIFY(store.setAsidePath().isEmpty());
+        const QVector<TestRunRecord> runs = store.testRunsOf(11, -1);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs[0].id, 7);
+        QCOMPARE(runs[0].testName, QStringLiteral("Pożar"));
+        QCOMPARE(runs[0].finishedAt, QDateTime(QDate(2025, 11, 2), QTime(8, 15), Qt::UTC));
+        QCOMPARE(runs[0].score, 50);
+        QVERIFY(!runs[0].retake);
+        const QVector<AnsweredQuestion> expected = {
+            {1, 201, QStringLiteral("Gdzie gaśnica?"), QStringLiteral("A"), QStringLiteral("A"), false},
+            {2, 202, QStringLiteral("Numer alarmowy?"), QStringLiteral("D"), QStringLiteral("B"), true}};
+        QCOMPARE(runs[0].questions, expected);
+        // What the new version added works on the upgraded store.
+        QVERIFY(store.markPresentationRead(QStringLiteral("PRAKTYK"), 5, kMorning));
+        QVERIFY(store.isPresentationRead(QStringLiteral("PRAKTYK"), 5));
+        TestRunRecord retake = sampleRun(11, kMorning, {true});
+        retake.retake = true;
+        QVERIFY(store.recordTestRun(retake));
+        QVERIFY(store.testRunsOf(11, 1).value(0).retake);
+    }
+
+    void open_unreadableStore_isSetAsideAndMadeAnew_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("damageHeader");
+        QTest::newRow("text, no database") << QByteArray("this is not a database\n").repeated(200) << false;
+        QTest::newRow("database with a broken header") << QByteArray() << true;
+    }
+
+    void open_unreadableStore_isSetAsideAndMadeAnew()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, damageHeader);
+        if (damageHeader) {
+            {
+                LearnerStore store(storePath());
+                TestRunRecord run = sampleRun(11, kMorning, {false, true});
+                QVERIFY(store.recordTestRun(run));
+            }
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            bytes = file.readAll();
+            bytes.replace(0, 16, QByteArray(16, 'x'));
+            file.seek(0);
+            file.write(bytes);
+        } else {
+            QDir().mkpath(QFileInfo(storePath()).absolutePath());
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be read; moved aside to .*"
+                                                                             "\\.bad-\\d{8}-\\d{6} and made anew")));
+        LearnerStore store(storePath());
+        QVERIFY(store.isPersistent());
+        QCOMPARE(store.schemaVersion(), LearnerStore::CurrentVersion);
+        QVERIFY(!store.setAsidePath().isEmpty());
+        QFile aside(store.setAsidePath());
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), bytes);
+        QVERIFY(store.testRuns().isEmpty());
+        TestRunRecord run = sampleRun(12, kMorning, {true});
+        QVERIFY(store.recordTestRun(run));
+        QCOMPARE(store.testRuns().size(), 1);
+    }
+
+    void open_storeOfANewerVersion_isKeptAsItIs()
+    {
+        {
+            LearnerStore store(storePath());
+            TestRunRecord run = sampleRun(11, kMorning, {false});
+            QVERIFY(store.recordTestRun(run));
+        }
+        runSql(storePath(),
+               {QStringLiteral("CREATE TABLE later_feature (x INTEGER)"), QStringLiteral("PRAGMA user_version = 9")});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("newer than")));
+        LearnerStore store(storePath());
+        QCOMPARE(store.schemaVersion(), 9);
+        QVERIFY(store.setAsidePath().isEmpty());
+        QCOMPARE(store.testRuns().size(), 1);
+    }
+
+    void open_folderThatCannotBeMade_keepsTheStoreInMemory()
+    {
+        QFile blocker(m_dir.filePath(QStringLiteral("nested")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("kept in memory only")));
+        LearnerStore store(storePath());
+        QVERIFY(store.isOpen());
+        QVERIFY(!store.isPersistent());
+        Bookmark bookmark{
+            0, QStringLiteral("slide"), QStringLiteral("RADY"), 3, 30, 2, QStringLiteral("Oświetlenie"), kMorning};
+        QVERIFY(store.addBookmark(bookmark));
+        QCOMPARE(store.bookmarks().size(), 1);
+        QFile::remove(m_dir.filePath(QStringLiteral("nested")));
+    }
+
+    void testRuns_roundTrip_newestFirstWithTheirQuestions()
+    {
+        LearnerStore store(storePath());
+        TestRunRecord first = sampleRun(11, kMorning, {false, true, false});
+        TestRunRecord other = sampleRun(12, kMorning.addSecs(60), {true});
+        TestRunRecord second = sampleRun(11, kMorning.addDays(1), {true, true, false});
+        second.retake = true;
+        for (TestRunRecord *run : {&first, &other, &second})
+            QVERIFY(store.recordTestRun(*run));
+        QVERIFY(first.id > 0 && other.id > first.id && second.id > other.id);
+
+        const QVector<TestRunRecord> all = store.testRuns();
+        QCOMPARE(all.size(), 3);
+        QCOMPARE(all[0].id, second.id);
+        QCOMPARE(all[1].id, other.id);
+        QCOMPARE(all[2].id, first.id);
+        QVERIFY(all[0].questions.isEmpty());
+
+        const QVector<TestRunRecord> ofTest = store.testRunsOf(11, -1);
+        QCOMPARE(ofTest.size(), 2);
+        const TestRunRecord &read = ofTest[1];
+        QCOMPARE(read.id, first.id);
+        QCOMPARE(read.finishedAt, first.finishedAt);
+        QCOMPARE(read.testName, first.testName);
+        QCOMPARE(read.questionCount, 3);
+        QCOMPARE(read.wrongCount, 1);
+        QCOMPARE(read.score, first.score);
+        QVERIFY(!read.retake);
+        QCOMPARE(read.questions, first.questions);
+        QVERIFY(ofTest[0].retake);
+        QCOMPARE(store.testRunsOf(11, 1).size(), 1);
+        QCOMPARE(store.testRunsOf(11, 1)[0].id, second.id);
+        QVERIFY(store.testRunsOf(99, -1).isEmpty());
+    }
+
+    void presentationsRead_roundTrip_perModuleAndKeptOnce()
+    {
+        LearnerStore store(storePath());
+        QVERIFY(store.markPresentationRead(QStringLiteral("PRAKTYK"), 5, kMorning));
+        QVERIFY(store.markPresentationRead(QStringLiteral("PRAKTYK"), 5, kMorning.addDays(2)));
+        QVERIFY(store.markPresentationRead(QStringLiteral("PRAKTYK"), 8, kMorning));
+        QVERIFY(store.markPresentationRead(QStringLiteral("RADY"), 5, kMorning));
+        QCOMPARE(store.readPresentations(QStringLiteral("PRAKTYK")), QSet<int>({5, 8}));
+        QCOMPARE(store.readPresentations(QStringLiteral("RADY")), QSet<int>({5}));
+        QVERIFY(store.isPresentationRead(QStringLiteral("RADY"), 5));
+        QVERIFY(!store.isPresentationRead(QStringLiteral("RADY"), 8));
+    }
+
+    void bookmarks_roundTrip_addListRemove()
+    {
+        LearnerStore store(storePath());
+        Bookmark slide{0,
+                       QStringLiteral("slide"),
+                       QStringLiteral("PRAKTYK"),
+                       12,
+                       345,
+                       4,
+                       QStringLiteral("Krzesło \"ergonomiczne\"; DROP TABLE bookmarks"),
+                       kMorning};
+        Bookmark entry{0, QStringLiteral("glossary"),  QStringLiteral("SLOWNIK"), 57, 0,
+                       0, QStringLiteral("Ergonomia"), kMorning.addSecs(5)};
+        QVERIFY(store.addBookmark(slide));
+        QVERIFY(store.addBookmark(entry));
+        QVERIFY(slide.id > 0 && entry.id > slide.id);
+        QVector<Bookmark> all = store.bookmarks();
+        QCOMPARE(all.size(), 2);
+        QCOMPARE(all[0].id, slide.id);
+        QCOMPARE(all[0].kind, slide.kind);
+        QCOMPARE(all[0].module, slide.module);
+        QCOMPARE(all[0].itemId, 12);
+        QCOMPARE(all[0].slideId, 345);
+        QCOMPARE(all[0].slide, 4);
+        QCOMPARE(all[0].name, slide.name);
+        QCOMPARE(all[0].created, kMorning);
+        QCOMPARE(all[1].kind, QStringLiteral("glossary"));
+        QVERIFY(store.removeBookmark(slide.id));
+        QVERIFY(!store.removeBookmark(slide.id));
+        all = store.bookmarks();
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0].id, entry.id);
+    }
+
+    void resumePlace_roundTrip_oneReplacedPlace()
+    {
+        LearnerStore store(storePath());
+        QVERIFY(store.saveResumePlace({QStringLiteral("PRAKTYK"), 12, 345, 4, QStringLiteral("Krzesło"), kMorning}));
+        QVERIFY(store.saveResumePlace({QStringLiteral("RADY"), 30, 301, 2, QStringLiteral("Światło"), kMorning}));
+        const std::optional<ResumePlace> place = store.resumePlace();
+        QVERIFY(place);
+        QCOMPARE(place->module, QStringLiteral("RADY"));
+        QCOMPARE(place->nodeId, 30);
+        QCOMPARE(place->slideId, 301);
+        QCOMPARE(place->slide, 2);
+        QCOMPARE(place->name, QStringLiteral("Światło"));
+        QCOMPARE(place->savedAt, kMorning);
+        QVERIFY(store.clearResumePlace());
+        QVERIFY(!store.resumePlace());
+    }
+
+    void reopen_keepsEverythingWritten()
+    {
+        {
+            LearnerStore store(storePath());
+            TestRunRecord run = sampleRun(11, kMorning, {true, false});
+            QVERIFY(store.recordTestRun(run));
+            QVERIFY(store.markPresentationRead(QStringLiteral("RADY"), 3, kMorning));
+            Bookmark bookmark{
+                0, QStringLiteral("slide"), QStringLiteral("RADY"), 3, 31, 1, QStringLiteral("Hałas"), kMorning};
+            QVERIFY(store.addBookmark(bookmark));
+            QVERIFY(store.saveResumePlace({QStringLiteral("RADY"), 3, 31, 1, QStringLiteral("Hałas"), kMorning}));
+        }
+        LearnerStore store(storePath());
+        QVERIFY(store.setAsidePath().isEmpty());
+        QCOMPARE(store.testRunsOf(11, -1).value(0).questions.size(), 2);
+        QVERIFY(store.isPresentationRead(QStringLiteral("RADY"), 3));
+        QCOMPARE(store.bookmarks().value(0).name, QStringLiteral("Hałas"));
+        QCOMPARE(store.resumePlace().value_or(ResumePlace()).slideId, 31);
+    }
+
+    void twoStores_openAtOnce_keepTheirOwnData()
+    {
+        LearnerStore first(storePath(QStringLiteral("a.sqlite")));
+        LearnerStore second(storePath(QStringLiteral("b.sqlite")));
+        QVERIFY(first.markPresentationRead(QStringLiteral("RADY"), 1, kMorning));
+        QVERIFY(first.isPresentationRead(QStringLiteral("RADY"), 1));
+        QVERIFY(!second.isPresentationRead(QStringLiteral("RADY"), 1));
+    }
+};
+
+QTEST_GUILESS_MAIN(LearnerStoreTest)
+#include "learnerstore_test.moc"
