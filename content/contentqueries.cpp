@@ -121,7 +121,7 @@ FbQuery *tree(FbDatabase *db, const QString &treeTable, QObject *parent)
 FbQuery *wholeTree(FbDatabase *db, const QString &treeTable, QObject *parent)
 {
     return make(db, "sqlTematy",
-                {QStringLiteral("select *"), QStringLiteral("from ") + treeTable, QStringLiteral("order by POPID, KOLEJ")},
+                {QStringLiteral("select ID, POPID, NAZWA, TYP, KOLEJ"), QStringLiteral("from ") + treeTable},
                 fields::treeTable(), parent);
 }
 

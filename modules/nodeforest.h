@@ -49,6 +49,7 @@ struct TreeRow
     int id = 0;
     QString name;
     QString type;
+    int order = 0; // KOLEJ: the place among its siblings
 };
 using TreeRowsByParent = QHash<int, QVector<TreeRow>>;
 

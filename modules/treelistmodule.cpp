@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kolva {
 
 namespace {
@@ -255,20 +257,27 @@ int TreeListModule::selectedNodeId() const
 
 TreeRowsByParent TreeListModule::readTreeRows(FbQuery *wholeTreeQuery)
 {
-    // One query for the whole table, sorted by parent: a query per node cost more than building the tree.
+    // One query for the whole table, its rows taken as they come and put in order here: a query per node, or the
+    // engine sorting 100,000 rows, cost more than building the tree.
     TreeRowsByParent rows;
     wholeTreeQuery->close();
-    wholeTreeQuery->open();
-    const int id = wholeTreeQuery->fieldIndex(QStringLiteral("ID"));
-    const int parent = wholeTreeQuery->fieldIndex(QStringLiteral("POPID"));
-    const int name = wholeTreeQuery->fieldIndex(QStringLiteral("NAZWA"));
-    const int type = wholeTreeQuery->fieldIndex(QStringLiteral("TYP"));
-    for (; !wholeTreeQuery->eof(); wholeTreeQuery->next()) {
-        rows[wholeTreeQuery->valueAt(parent).toInt()].append({wholeTreeQuery->valueAt(id).toInt(),
-                                                              wholeTreeQuery->valueAt(name).toString(),
-                                                              wholeTreeQuery->valueAt(type).toString()});
+    int id = -1, parent = -1, name = -1, type = -1, order = -1;
+    wholeTreeQuery->forEachRow([&](const QVector<QVariant> &row) {
+        if (id < 0) {
+            id = wholeTreeQuery->fieldIndex(QStringLiteral("ID"));
+            parent = wholeTreeQuery->fieldIndex(QStringLiteral("POPID"));
+            name = wholeTreeQuery->fieldIndex(QStringLiteral("NAZWA"));
+            type = wholeTreeQuery->fieldIndex(QStringLiteral("TYP"));
+            order = wholeTreeQuery->fieldIndex(QStringLiteral("KOLEJ"));
+        }
+        rows[row.at(parent).toInt()].append(
+            {row.at(id).toInt(), row.at(name).toString(), row.at(type).toString(), row.at(order).toInt()});
+    });
+    // Siblings by KOLEJ; rows with one KOLEJ keep the table's order.
+    for (QVector<TreeRow> &siblings : rows) {
+        std::stable_sort(siblings.begin(), siblings.end(),
+                         [](const TreeRow &a, const TreeRow &b) { return a.order < b.order; });
     }
-    wholeTreeQuery->close();
     return rows;
 }
 
