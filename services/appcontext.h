@@ -7,6 +7,8 @@
 
 namespace kolva {
 
+class SlideIndexService;
+
 // What main() hands to every window: folders, installation values and the seams.
 struct AppContext
 {
@@ -18,6 +20,9 @@ struct AppContext
     QString privateFolder; // the user's own folder for the instance lock and the working folder, mode 0700
     Config config;
     Seams seams;
+    // The index of the slides' text for the module search, while the content is open; null: every search reads
+    // every slide.
+    SlideIndexService *slideIndex = nullptr;
 };
 
 } // namespace kolva

@@ -5,6 +5,7 @@
 #include "contentqueries.h"
 #include "fbdatabase.h"
 #include "shell.h"
+#include "slideindexservice.h"
 
 #include <QHash>
 #include <QScrollBar>
@@ -38,18 +39,6 @@ QList<QTreeWidgetItem *> allNodes(QTreeWidget *tree)
 }
 
 } // namespace
-
-bool slideContains(const QString &html, const QString &lowerPhrase)
-{
-    if (lowerPhrase.isEmpty())
-        return false;
-    // Lines are compared one by one, so a phrase never spans a line break; one holding a break is never found.
-    if (lowerPhrase.contains(QLatin1Char('\n')) || lowerPhrase.contains(QLatin1Char('\r')))
-        return false;
-    // Without breaks in the phrase, a hit anywhere in the text is a hit on one line. Case folding equals lower case
-    // for every letter the content's code page has.
-    return html.contains(lowerPhrase, Qt::CaseInsensitive);
-}
 
 TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &module, const QString &code, QWidget *parent)
     : TreeListModule(context, shell, module, parent)
@@ -161,31 +150,19 @@ void TopicModule::search(const QString &text)
                 presentations.insert(node->data(0, IdRole).toInt(), node);
         }
 
-        // Every HTML slide of the module in one query, matched as it arrives: the texts are not kept.
-        searchQuery->close();
-        int id = -1, master = -1, html = -1, order = -1;
         static const QIcon foundIcon = nodeIcon(FoundSlideNode);
-        searchQuery->forEachRow([&](const QVector<QVariant> &row) {
-            if (html < 0) {
-                id = searchQuery->fieldIndex(QStringLiteral("ID"));
-                master = searchQuery->fieldIndex(QStringLiteral("MASTERID"));
-                html = searchQuery->fieldIndex(QStringLiteral("TRESC"));
-                order = searchQuery->fieldIndex(QStringLiteral("KOLEJ"));
-            }
-            if (!slideContains(row.at(html).toString(), phrase))
-                return;
-            const int masterId = row.at(master).toInt();
-            QTreeWidgetItem *presentationNode = presentations.value(masterId);
+        const SlideIndex *searchIndex = m_context.slideIndex ? m_context.slideIndex->index() : nullptr;
+        for (const SlideHit &hit : findSlides(searchQuery, m_module, phrase, searchIndex)) {
+            QTreeWidgetItem *presentationNode = presentations.value(hit.presentationId);
             if (!presentationNode)
-                return;
-            auto *found =
-                new QTreeWidgetItem(QStringList(QStringLiteral("Slajd ") + QString::number(row.at(order).toInt())));
+                continue;
+            auto *found = new QTreeWidgetItem(QStringList(QStringLiteral("Slajd ") + QString::number(hit.number)));
             found->setIcon(0, foundIcon);
             found->setData(0, KindRole, FoundSlideNode);
-            found->setData(0, IdRole, masterId);
-            found->setData(0, DataRole, row.at(id).toInt());
+            found->setData(0, IdRole, hit.presentationId);
+            found->setData(0, DataRole, hit.slideId);
             presentationNode->addChild(found);
-        });
+        }
 
         // From the last node up: a group whose members all went is empty by the time it is reached.
         const QList<QTreeWidgetItem *> pruned = allNodes(tree);
