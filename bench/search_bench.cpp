@@ -2,7 +2,7 @@
 // how it splits between reading every HTML slide and matching them; beside it, in the same run, the anchor: one
 // query of every HTML slide's text (ID, MASTERID, TRESC) and a plain case-blind QString::contains over each, with
 // nothing of the program in between. Then the same search with the slide index, built beforehand into a temporary
-// folder (its build time printed), and how that splits: the index lookup alone (the candidates' row numbers), the
+// folder (its build time printed; KOLVA_BENCH_INDEX_CACHE keeps it elsewhere), and how that splits: the index lookup alone (the candidates' row numbers), the
 // candidates' stored text read and confirmed, the rest (the tree); and, for comparison, confirming the candidates
 // by reading their text from the content database instead.
 //   kolva-bench-search <program folder> [phrase] [runs]
@@ -123,11 +123,15 @@ int main(int argc, char *argv[])
     QTemporaryDir cache;
     FbDatabase::Params params{env.folder + QStringLiteral("dane/KOLVA.FDB"), QStringLiteral("sysdba"), QString(),
                               QStringLiteral("WIN1250"), 3};
-    SlideIndexService service(params, {QStringLiteral("PRAKTYK"), QStringLiteral("RADY")}, cache.path());
+    // KOLVA_BENCH_INDEX_CACHE names a cache folder to keep the index in between runs (then the build time printed
+    // is only that of opening it when it is there already).
+    const QString cacheFolder =
+        qEnvironmentVariableIsSet("KOLVA_BENCH_INDEX_CACHE") ? qEnvironmentVariable("KOLVA_BENCH_INDEX_CACHE") : cache.path();
+    SlideIndexService service(params, {QStringLiteral("PRAKTYK"), QStringLiteral("RADY")}, cacheFolder);
     QSignalSpy ready(&service, &SlideIndexService::ready);
     timer.start();
     service.prepare();
-    if (!ready.wait(3600 * 1000)) {
+    if (!service.index() && !ready.wait(3600 * 1000)) {
         std::fprintf(stderr, "the index was not built\n");
         return 1;
     }
