@@ -219,7 +219,12 @@ void SlideIndex::removeOrphans(const QString &cacheFolder, const QString &keep)
     }
 }
 
-bool SlideIndex::open(const QString &file, const ContentStamp &content)
+QString SlideIndex::fileBeside(const QString &databaseFile)
+{
+    return databaseFile + QStringLiteral(".slides.sqlite");
+}
+
+bool SlideIndex::open(const QString &file, const ContentStamp &content, Origin origin)
 {
     close();
     if (!content.isValid() || !QFileInfo::exists(file) || !QSqlDatabase::isDriverAvailable(sqliteDriver))
@@ -233,7 +238,8 @@ bool SlideIndex::open(const QString &file, const ContentStamp &content)
         if (db.open()) {
             QSqlQuery query(db);
             usable = query.exec(QStringLiteral("SELECT format, path, size, modified FROM source")) && query.next() &&
-                     query.value(0).toInt() == formatVersion && query.value(1).toString() == content.path &&
+                     query.value(0).toInt() == formatVersion &&
+                     (origin == Origin::BesideContent || query.value(1).toString() == content.path) &&
                      query.value(2).toLongLong() == content.size && query.value(3).toLongLong() == content.modified;
             if (usable) {
                 usable = query.exec(QStringLiteral("SELECT name, first, last FROM module"));
@@ -254,12 +260,14 @@ bool SlideIndex::open(const QString &file, const ContentStamp &content)
     if (!usable) {
         QSqlDatabase::removeDatabase(name);
         m_ranges.clear();
-        QFile::remove(file);
+        if (origin == Origin::Cache)
+            QFile::remove(file);
         return false;
     }
     m_connection = name;
     m_file = file;
     m_content = content;
+    m_origin = origin;
     m_damaged = false;
     return true;
 }

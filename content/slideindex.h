@@ -46,18 +46,30 @@ public:
 
     // Where the index of the content lives in a cache folder: a file named after the database's path.
     static QString fileIn(const QString &cacheFolder, const ContentStamp &content);
+    // Where a publisher's index lies beside the database ("kolva-content index"), which the program prefers.
+    static QString fileBeside(const QString &databaseFile);
+
+    // An index in the user's cache is the program's own: it names the database's path and is deleted when it cannot
+    // be used. One beside the database came with the content: moved with it, it holds for the same size and time,
+    // and it is only ever read.
+    enum class Origin
+    {
+        Cache,
+        BesideContent
+    };
 
     // Deletes the index files in cacheFolder (other than keep) whose content database is gone, and any that cannot
     // be read: indexes of content that was moved or removed would otherwise stay for ever.
     static void removeOrphans(const QString &cacheFolder, const QString &keep);
 
     // Opens the index in file, built completely from the content as stamped. A file that is not such an index (not
-    // SQLite, damaged, another format, unfinished) or stems from the content as it was before is deleted: false then,
-    // as when there is no file.
-    bool open(const QString &file, const ContentStamp &content);
+    // SQLite, damaged, another format, unfinished) or stems from the content as it was before is deleted (in the
+    // cache only): false then, as when there is no file.
+    bool open(const QString &file, const ContentStamp &content, Origin origin = Origin::Cache);
     void close();
     bool isOpen() const { return !m_connection.isEmpty(); }
     QString file() const { return m_file; }
+    Origin origin() const { return m_origin; }
 
     // Whether the database file is still the one the index was made from.
     bool isCurrent() const;
@@ -86,6 +98,7 @@ private:
     QString m_connection;
     QString m_file;
     ContentStamp m_content;
+    Origin m_origin = Origin::Cache;
     QHash<QString, QPair<qint64, qint64>> m_ranges; // module -> first and last row of its slides
     mutable bool m_damaged = false;
 };

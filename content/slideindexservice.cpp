@@ -35,6 +35,10 @@ void SlideIndexService::prepare()
     m_file = SlideIndex::fileIn(m_cacheFolder, m_stamp);
     if (m_index.isOpen() && !m_index.damaged() && m_index.isCurrent())
         return;
+    if (!m_besideFailed && m_index.open(SlideIndex::fileBeside(m_stamp.path), m_stamp, SlideIndex::Origin::BesideContent)) {
+        emit ready();
+        return;
+    }
     if (m_index.open(m_file, m_stamp)) {
         emit ready();
         return;
@@ -48,9 +52,13 @@ const SlideIndex *SlideIndexService::index()
         return nullptr;
     if (m_index.damaged() || !m_index.isCurrent()) {
         const bool damaged = m_index.damaged();
+        const bool beside = m_index.origin() == SlideIndex::Origin::BesideContent;
         const QString file = m_index.file();
         m_index.close();
-        if (damaged)
+        // A damaged index beside the content is not ours to delete: the cache has one of its own from now on.
+        if (damaged && beside)
+            m_besideFailed = true;
+        else if (damaged)
             QFile::remove(file);
         prepare();
         return nullptr;

@@ -14,8 +14,8 @@ class QThread;
 
 namespace kolva {
 
-// Keeps the slide index of the content at hand for the module search: opens the one in the cache folder when it was
-// made from the content as it is, and otherwise builds it on a thread of its own, with a connection of its own to
+// Keeps the slide index of the content at hand for the module search: opens the one beside the database or the one
+// in the cache folder when it was made from the content as it is, and otherwise builds it on a thread of its own, with a connection of its own to
 // the content database, while the program goes on searching without it. Lives on the GUI thread.
 class SlideIndexService : public QObject
 {
@@ -34,7 +34,9 @@ public:
     // is then built again.
     const SlideIndex *index();
     bool building() const { return m_thread != nullptr; }
-    QString indexFile() const { return m_file; }
+    // The index open or being built: the publisher's one beside the database when it holds, otherwise the user's
+    // own in the cache folder.
+    QString indexFile() const { return m_index.isOpen() ? m_index.file() : m_file; }
 
 signals:
     void progressed(int percent);
@@ -54,6 +56,7 @@ private:
     SlideIndex m_index;
     QThread *m_thread = nullptr;
     std::atomic<bool> m_stop{false};
+    bool m_besideFailed = false; // the publisher's index failed once: only the cache's from then on
 };
 
 } // namespace kolva

@@ -4,6 +4,7 @@
 #include "tipsmodule.h"
 #include "modulesearchwindow.h"
 #include "fbdatabase.h"
+#include "slideindexservice.h"
 #include "fixture.h"
 #include "hostedmodule.h"
 #include "pagebrowser.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -179,6 +181,43 @@ private slots:
         // A leading space is part of the phrase.
         m_module->search(" kot");
         QCOMPARE(paths(tree()), QStringList({"Spacje / Slajd 1"}));
+    }
+
+    void search_withSlideIndex_sameTreeAsWithout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Polish letters") << "ŻółW";
+        QTest::newRow("in a tag") << "zolwik";
+        QTest::newRow("leading space") << " kot";
+        QTest::newRow("two letters") << "ko";
+        QTest::newRow("line break") << "kolejny\nżółw";
+        QTest::newRow("query syntax") << "\"kot\" AND NEAR(";
+        QTest::newRow("no hit") << "nie ma takiego";
+    }
+    void search_withSlideIndex_sameTreeAsWithout()
+    {
+        QFETCH(QString, text);
+        m_module->search(text);
+        const QStringList scanned = paths(tree());
+        const QStringList messages = m_env->fakes.messages.messages;
+
+        QTemporaryDir cache;
+        SlideIndexService index(
+            {m_content->databasePath(), "sysdba", QString(), "WIN1250", 3}, {"PRAKTYK", "RADY"}, cache.path());
+        QSignalSpy ready(&index, &SlideIndexService::ready);
+        index.prepare();
+        QVERIFY(ready.wait(30000));
+        QVERIFY(index.index());
+        // Phrases of three characters or more are answered by the index.
+        QCOMPARE(index.index()->find("PRAKTYK", text.toLower()).has_value(), text.size() >= 3);
+
+        m_env->context.slideIndex = &index;
+        m_module->endSearch();
+        m_env->fakes.messages.messages.clear();
+        m_module->search(text);
+        m_env->context.slideIndex = nullptr;
+        QCOMPARE(paths(tree()), scanned);
+        QCOMPARE(m_env->fakes.messages.messages, messages);
     }
 
     void search_withoutHits_emptiesTheTreeAndSaysSo()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +299,44 @@ private slots:
         QVERIFY(ready.wait(60000));
         QVERIFY(service.index());
         QCOMPARE(slideIds(*service.index()->find("PRAKTYK", "7</p>")), (QVector<int>{127, 117, 107}));
+    }
+
+    void prepare_indexBesideDatabase_preferredAndOnlyRead()
+    {
+        QTemporaryDir cache;
+        ContentFixture fixture(searchContent());
+        IndexedContent content(fixture.databasePath());
+        content.database.close();
+        // As the content tool leaves it: built last, beside the database.
+        QProcess tool;
+        tool.start(KOLVA_CONTENT_TOOL, {"index", content.folder.path()});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        const QString beside = SlideIndex::fileBeside(content.databaseFile);
+        QVERIFY(QFile::exists(beside));
+
+        SlideIndexService service(paramsFor(content.databaseFile), topicModules, cache.path());
+        QSignalSpy ready(&service, &SlideIndexService::ready);
+        service.prepare();
+        QVERIFY(!service.building());
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(service.index());
+        QCOMPARE(service.indexFile(), beside);
+        QCOMPARE(slideIds(*service.index()->find("PRAKTYK", "światło")), (QVector<int>{41, 11}));
+        QVERIFY(QDir(cache.path()).isEmpty());
+
+        // Damaged, it is left where it is and the cache gets an index of its own.
+        QFile file(beside);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(file.size(), '\xff'));
+        file.close();
+        QVERIFY(!service.index()->find("PRAKTYK", "światło").has_value());
+        QVERIFY(service.index() == nullptr);
+        QVERIFY(ready.wait(60000));
+        QVERIFY(service.index());
+        QVERIFY(service.indexFile() != beside);
+        QVERIFY(QFile::exists(beside));
+        QCOMPARE(slideIds(*service.index()->find("PRAKTYK", "światło")), (QVector<int>{41, 11}));
     }
 
     void prepare_serverLocation_noIndex()
