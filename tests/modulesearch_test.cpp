@@ -4,6 +4,7 @@
 #include "tipsmodule.h"
 #include "modulesearchwindow.h"
 #include "fbdatabase.h"
+#include "slideindex.h"
 #include "slideindexservice.h"
 #include "fixture.h"
 #include "hostedmodule.h"
@@ -18,9 +19,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +372,37 @@ private slots:
 
         run.fakes.messages.answers = {true};
         f->close();
+    }
+
+    // After start-up the program opens or builds the index of the slides' text and searches with it from then on.
+    void startup_buildsTheSlideIndex_searchesWithIt_releasesItAtExit()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/search";
+        QDir(cache).removeRecursively();
+        {
+            Run run(m_content->programFolder(), m_private.path());
+            QVERIFY(run.waitForStartup());
+            MainWindow *f = run.form();
+            QVERIFY(run.context.slideIndex);
+            QTRY_VERIFY_WITH_TIMEOUT(run.context.slideIndex->index(), 30000);
+            QCOMPARE(QFileInfo(run.context.slideIndex->indexFile()).absolutePath(), QDir(cache).absolutePath());
+            QVERIFY(f->findChild<QLabel *>("statusSearchIndex")->isHidden());
+
+            DefinitionsModule *definitions = run.program->windows().definitions;
+            f->showDefinitionsAction->trigger();
+            definitions->search("ŻÓŁ");
+            QCOMPARE(paths(definitions->tree), QStringList({"Biuro / Oświetlenie / Slajd 1", "Biuro / Oświetlenie / Slajd 3",
+                                                            "Przykłady/Zagadnienia pokrewne / Ukryta / Slajd 1"}));
+            definitions->endSearch();
+
+            run.fakes.messages.answers = {true};
+            f->close();
+            QVERIFY(!f->isVisible());
+            QVERIFY(run.context.slideIndex == nullptr);
+        }
+        QDir(cache).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     // Shut-down ends the program whatever was opened before: no window of it stays up to keep it running.
