@@ -141,9 +141,7 @@ int main(int argc, char *argv[])
 
     // The parts of a lookup, on a connection of their own to the index file.
     const QString lower = phrase.toLower();
-    QString ftsPhrase = caseFolded(lower);
-    ftsPhrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    ftsPhrase = QLatin1Char('"') + ftsPhrase + QLatin1Char('"');
+    const QString pattern = QLatin1Char('%') + caseFolded(lower) + QLatin1Char('%');
     QVector<double> lookups, confirms, finds, indexed, fromContent;
     int candidates = 0, indexHits = 0, contentHits = 0;
     {
@@ -158,8 +156,8 @@ int main(int argc, char *argv[])
             {
                 QSqlQuery query(parts);
                 query.setForwardOnly(true);
-                query.prepare(QStringLiteral("SELECT rowid FROM slidetext WHERE slidetext MATCH ?"));
-                query.addBindValue(ftsPhrase);
+                query.prepare(QStringLiteral("SELECT rowid FROM slidetext WHERE body LIKE ?"));
+                query.addBindValue(pattern);
                 query.exec();
                 while (query.next())
                     rows.append(query.value(0).toLongLong());
@@ -172,8 +170,8 @@ int main(int argc, char *argv[])
                 QSqlQuery query(parts);
                 query.setForwardOnly(true);
                 query.prepare(QStringLiteral("SELECT s.id, t.body FROM slidetext AS t JOIN slide AS s ON s.seq = "
-                                             "t.rowid WHERE slidetext MATCH ? ORDER BY t.rowid"));
-                query.addBindValue(ftsPhrase);
+                                             "t.rowid WHERE t.body LIKE ? ORDER BY t.rowid"));
+                query.addBindValue(pattern);
                 query.exec();
                 indexHits = 0;
                 while (query.next())
@@ -186,8 +184,8 @@ int main(int argc, char *argv[])
                 QSqlQuery query(parts);
                 query.setForwardOnly(true);
                 query.prepare(QStringLiteral("SELECT s.id FROM slidetext AS t JOIN slide AS s ON s.seq = t.rowid "
-                                             "WHERE slidetext MATCH ? ORDER BY t.rowid"));
-                query.addBindValue(ftsPhrase);
+                                             "WHERE t.body LIKE ? ORDER BY t.rowid"));
+                query.addBindValue(pattern);
                 query.exec();
                 while (query.next())
                     ids.append(query.value(0).toInt());
@@ -227,7 +225,7 @@ int main(int argc, char *argv[])
     }
     QSqlDatabase::removeDatabase(QStringLiteral("benchParts"));
     std::printf("with the index: %d candidates (both modules), %d confirmed hits\n", candidates, indexHits);
-    std::printf("index lookup (row numbers only): median %.1f ms\n", median(lookups));
+    std::printf("index lookup (LIKE, row numbers only): median %.1f ms\n", median(lookups));
     std::printf("lookup + stored text + confirming: median %.1f ms\n", median(confirms));
     std::printf("confirming from the content database instead (text by ID, 200 a query): median %.1f ms (%d hits)\n",
                 median(fromContent), contentHits);

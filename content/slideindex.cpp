@@ -24,7 +24,7 @@ namespace kolva {
 namespace {
 
 // Raised when an index file changes its layout, so that files of the old one are built again.
-constexpr int formatVersion = 1;
+constexpr int formatVersion = 2;
 
 const QString sqliteDriver = QStringLiteral("QSQLITE");
 
@@ -34,13 +34,13 @@ QString newConnectionName()
     return QStringLiteral("kolva-slide-index-%1").arg(++counter);
 }
 
-// The phrase as an FTS5 string: one phrase in double quotes, its own quotes doubled, so that nothing in it (AND,
-// NEAR, *, ^, parentheses, column names) is read as query syntax.
-QString ftsPhrase(const QString &foldedPhrase)
+// The phrase as a LIKE pattern that the trigram table answers from its index: '%' around it. A phrase that holds
+// LIKE's own wildcards cannot be looked up (FTS5 leaves a LIKE with an ESCAPE clause to a full scan).
+std::optional<QString> likePattern(const QString &foldedPhrase)
 {
-    QString quoted = foldedPhrase;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    if (foldedPhrase.contains(QLatin1Char('%')) || foldedPhrase.contains(QLatin1Char('_')))
+        return std::nullopt;
+    return QLatin1Char('%') + foldedPhrase + QLatin1Char('%');
 }
 
 // Raised by the progress callback's refusal, to leave the reading of a module's slides.
@@ -69,7 +69,9 @@ bool fillIndex(QSqlDatabase &db, FbDatabase &content, const QStringList &modules
         QStringLiteral("CREATE TABLE module (name TEXT PRIMARY KEY, first INTEGER NOT NULL, last INTEGER NOT NULL)"),
         QStringLiteral("CREATE TABLE slide (seq INTEGER PRIMARY KEY, id INTEGER NOT NULL, masterid INTEGER NOT NULL, "
                        "kolej INTEGER NOT NULL)"),
-        QStringLiteral("CREATE VIRTUAL TABLE slidetext USING fts5(body, tokenize = 'trigram')"),
+        // Rows only, no positions (detail none): a fifth of the size with positions. LIKE then takes the rows that
+        // hold all of a phrase's trigrams and checks the text itself.
+        QStringLiteral("CREATE VIRTUAL TABLE slidetext USING fts5(body, tokenize = 'trigram', detail = 'none')"),
     };
     for (const QString &statement : schema) {
         if (!exec(sql, statement, message))
@@ -248,7 +250,7 @@ bool SlideIndex::open(const QString &file, const ContentStamp &content, Origin o
             }
             // The full-text table is read as a lookup reads it: its structure record and a term's pages.
             if (usable)
-                usable = query.exec(QStringLiteral("SELECT rowid FROM slidetext WHERE slidetext MATCH '\"<p>\"' LIMIT 1"));
+                usable = query.exec(QStringLiteral("SELECT rowid FROM slidetext WHERE body LIKE '%<p>%' LIMIT 1"));
             if (!usable && query.lastError().isValid())
                 qCWarning(lcContent) << "slide index" << file << "not usable:" << query.lastError().text();
             else if (!usable)
@@ -315,14 +317,17 @@ std::optional<QVector<SlideHit>> SlideIndex::find(const QString &module, const Q
     }
     if (folded.size() < shortestPhrase)
         return std::nullopt;
+    const std::optional<QString> pattern = likePattern(folded);
+    if (!pattern)
+        return std::nullopt;
 
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     const bool ran =
         query.prepare(QStringLiteral("SELECT s.id, s.masterid, s.kolej, t.body FROM slidetext AS t "
                                      "JOIN slide AS s ON s.seq = t.rowid "
-                                     "WHERE slidetext MATCH ? AND t.rowid BETWEEN ? AND ? ORDER BY t.rowid")) &&
-        (query.addBindValue(ftsPhrase(folded)), query.addBindValue(range->first), query.addBindValue(range->second),
+                                     "WHERE t.body LIKE ? AND t.rowid BETWEEN ? AND ? ORDER BY t.rowid")) &&
+        (query.addBindValue(*pattern), query.addBindValue(range->first), query.addBindValue(range->second),
          query.exec());
     if (!ran) {
         qCWarning(lcContent) << "slide index" << m_file << "failed:" << query.lastError().text();

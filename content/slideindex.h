@@ -33,7 +33,7 @@ struct ContentStamp
 };
 
 // A substring index of the HTML slides of the topic modules: an SQLite file with an FTS5 table of trigrams over each
-// slide's case-folded text, and per slide its module, ID, MASTERID and KOLEJ in the order the module's search query
+// slide's case-folded text (looked up with LIKE, the phrase bound as a value), and per slide its module, ID, MASTERID and KOLEJ in the order the module's search query
 // reads them. It names the candidate slides of a phrase; slideContains, run on the stored text, decides.
 // One object is used by one thread at a time (it holds an SQLite connection of its own).
 class SlideIndex
@@ -78,7 +78,8 @@ public:
     static constexpr int shortestPhrase = 3;
 
     // The slides of module that hold the phrase, in the order of the module's search query; nothing when the index
-    // cannot answer: closed, stale, a phrase too short or with characters it does not hold, or the file failed
+    // cannot answer: closed, stale, a phrase too short, with LIKE's wildcards '%' or '_', or with characters it does
+    // not hold, or the file failed
     // (then damaged() is true and the file should be built again).
     std::optional<QVector<SlideHit>> find(const QString &module, const QString &lowerPhrase) const;
     bool damaged() const { return m_damaged; }

@@ -43,7 +43,7 @@ QMap<QString, QString> searchContent()
                    slideRecord(10, 3, 2, "<p><img src=\"zolwik.png\"> obrazek</p>") +
                    slideRecord(11, 3, 1, "<p>KRZESŁO obrotowe, ŚWIATŁO dzienne</p>") +
                    slideRecord(60, 4, 1, "<p>cytat \"w cudzysłowie\" i gwiazdka * oraz AND, OR, NOT</p>") +
-                   slideRecord(61, 4, 2, "<p>NEAR(a b) ^start col:wartość '); drop table slide; --</p>");
+                   slideRecord(61, 4, 2, "<p>NEAR(a b) ^start col:wartość '); drop table slide; -- 100% nazwa_pliku</p>");
     for (int i = 0; i < 30; ++i)
         definitions += slideRecord(100 + i, 5, 30 - i, QString("<p>wspólny tekst numer %1</p>").arg(i));
     const QString tips = nodeRecord(1, 0, "P", 1, "Rada") + slideRecord(7, 1, 2, "<p>rada o żółwiu</p>") +
@@ -142,6 +142,10 @@ private slots:
         QTest::newRow("caret and column") << false << "PRAKTYK" << "^start col:" << QVector<int>{61};
         QTest::newRow("SQL") << false << "PRAKTYK" << "'); drop table slide; --" << QVector<int>{61};
         QTest::newRow("query words alone") << false << "PRAKTYK" << "AND" << QVector<int>{60};
+        QTest::newRow("percent") << false << "PRAKTYK" << "100%" << QVector<int>{61};
+        QTest::newRow("underscore") << false << "PRAKTYK" << "a_p" << QVector<int>{61};
+        QTest::newRow("percent as a wildcard") << false << "PRAKTYK" << "n%p" << QVector<int>{};
+        QTest::newRow("underscore as a wildcard") << false << "PRAKTYK" << "b_c" << QVector<int>{};
 
         QTest::newRow("demo: Polish capitals") << true << "PRAKTYK" << "KRZESŁO" << QVector<int>{};
         QTest::newRow("demo: mixed case") << true << "PRAKTYK" << "Monitor" << QVector<int>{};
@@ -176,8 +180,9 @@ private slots:
         if (!demo)
             QCOMPARE(slideIds(found), expected);
 
-        // Phrases of three characters or more come from the index itself.
-        const bool answerable = phrase.size() >= SlideIndex::shortestPhrase;
+        // Phrases of three characters or more come from the index itself, but for those with LIKE's wildcards.
+        const bool answerable = phrase.size() >= SlideIndex::shortestPhrase && !phrase.contains('%') &&
+                                !phrase.contains('_');
         const std::optional<QVector<SlideHit>> fromIndex = index.find(module, phrase);
         QCOMPARE(fromIndex.has_value(), answerable);
         if (answerable)
