@@ -146,6 +146,7 @@ private slots:
         QTest::newRow("underscore") << false << "PRAKTYK" << "a_p" << QVector<int>{61};
         QTest::newRow("percent as a wildcard") << false << "PRAKTYK" << "n%p" << QVector<int>{};
         QTest::newRow("underscore as a wildcard") << false << "PRAKTYK" << "b_c" << QVector<int>{};
+        QTest::newRow("very long phrase") << false << "PRAKTYK" << QString(60000, 'x') << QVector<int>{};
 
         QTest::newRow("demo: Polish capitals") << true << "PRAKTYK" << "KRZESŁO" << QVector<int>{};
         QTest::newRow("demo: mixed case") << true << "PRAKTYK" << "Monitor" << QVector<int>{};
@@ -187,6 +188,8 @@ private slots:
         QCOMPARE(fromIndex.has_value(), answerable);
         if (answerable)
             QCOMPARE(*fromIndex, scanned);
+        // Whatever the phrase, the file is not taken for damaged.
+        QVERIFY(!index.damaged());
     }
 
     void find_demoHasHits_tableIsNotEmpty()
