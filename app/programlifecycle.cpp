@@ -16,6 +16,7 @@
 #include "passwordactions.h"
 #include "presentationwindowlist.h"
 #include "programwindows.h"
+#include "slideindexservice.h"
 #include "splashscreen.h"
 #include "treelistmodule.h"
 #include "windowsettings.h"
@@ -24,8 +25,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace kolva {
@@ -34,6 +38,11 @@ ProgramLifecycle::ProgramLifecycle(MainWindow &window)
     : QObject(&window)
     , m_window(window)
 {}
+
+ProgramLifecycle::~ProgramLifecycle()
+{
+    releaseSlideIndex();
+}
 
 void ProgramLifecycle::setWaitCursor()
 {
@@ -87,7 +96,38 @@ void ProgramLifecycle::openDatabase()
         m_window.contentDatabase.open(params);
     } catch (const DbError &e) {
         context.seams.messages->showMessage(tr("Błąd otwarcia bazy danych:\n") + e.message());
+        return;
     }
+    createSlideIndex(params);
+}
+
+void ProgramLifecycle::createSlideIndex(const FbDatabase::Params &params)
+{
+    const QString cacheFolder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/search");
+    m_slideIndex = new SlideIndexService(params, {QStringLiteral("PRAKTYK"), QStringLiteral("RADY")}, cacheFolder,
+                                         this);
+    m_indexContext = &m_window.m_context;
+    m_indexContext->slideIndex = m_slideIndex;
+    auto *progress = new QLabel(&m_window);
+    progress->setObjectName(QStringLiteral("statusSearchIndex"));
+    progress->setAccessibleName(tr("Przygotowanie wyszukiwania"));
+    progress->hide();
+    m_window.statusBar()->addPermanentWidget(progress);
+    connect(m_slideIndex, &SlideIndexService::progressed, progress, [progress](int percent) {
+        progress->setText(tr("Przygotowanie wyszukiwania: %1%").arg(percent));
+        progress->show();
+    });
+    connect(m_slideIndex, &SlideIndexService::ready, progress, &QWidget::hide);
+    connect(m_slideIndex, &SlideIndexService::failed, progress, &QWidget::hide);
+}
+
+void ProgramLifecycle::releaseSlideIndex()
+{
+    if (m_indexContext)
+        m_indexContext->slideIndex = nullptr;
+    delete m_slideIndex;
+    m_slideIndex = nullptr;
 }
 
 void ProgramLifecycle::startModules()
@@ -190,10 +230,19 @@ void ProgramLifecycle::startNextModule()
             return;
         }
     }
-    if (!m_modulesStartedLogged) {
-        m_modulesStartedLogged = true;
-        qCInfo(lcStartup) << "modules started";
-    }
+    allModulesStarted();
+}
+
+void ProgramLifecycle::allModulesStarted()
+{
+    if (m_allModulesStarted)
+        return;
+    m_allModulesStarted = true;
+    qCInfo(lcStartup) << "modules started";
+    // Searches read every slide until the index of their text is ready; it is opened or built from here on, once
+    // the home page and the modules no longer need the processor.
+    if (m_slideIndex)
+        QTimer::singleShot(0, m_slideIndex, &SlideIndexService::prepare);
 }
 
 void ProgramLifecycle::startAllModules()
@@ -202,6 +251,7 @@ void ProgramLifecycle::startAllModules()
         if (module)
             module->ensureStarted();
     }
+    allModulesStarted();
 }
 
 void ProgramLifecycle::modulePageShown()
@@ -255,6 +305,7 @@ void ProgramLifecycle::shutDown()
             module->stop();
     }
     saveSettings();
+    releaseSlideIndex();
     m_window.contentDatabase.close();
     m_closed = true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fbdatabase.h"
+
 #include <QObject>
 #include <QVector>
 
@@ -7,7 +9,9 @@ class QTimer;
 
 namespace kolva {
 
+struct AppContext;
 class MainWindow;
+class SlideIndexService;
 class TreeListModule;
 
 // The program's start-up and shut-down around its main window: at the first show the settings, the window state,
@@ -19,6 +23,7 @@ class ProgramLifecycle : public QObject
     Q_OBJECT
 public:
     explicit ProgramLifecycle(MainWindow &window);
+    ~ProgramLifecycle() override;
 
     // Set as the main window is made; false when another instance runs and the window is not to start.
     bool firstShowPending = false;
@@ -51,8 +56,12 @@ private:
     // hold up the first page a user sees.
     void startModulesAfterHomePage();
     void startNextModule();
+    void allModulesStarted();
     void applyStartWindowState(int state);
     void openDatabase();
+    // The index of the slides' text for the module search, with its progress in the status bar.
+    void createSlideIndex(const FbDatabase::Params &params);
+    void releaseSlideIndex();
     void loadSettings();
     void saveSettings();
     // Where the settings are written; loadSettings() notes where they were read from (an older kolva.ini beside the
@@ -66,9 +75,11 @@ private:
     bool m_closed = false;
     bool m_startupDone = false;
     bool m_overrideCursor = false;
-    bool m_modulesStartedLogged = false;
+    bool m_allModulesStarted = false;
     QTimer *m_moduleStartFallback = nullptr;
     QString m_settingsSource;
+    SlideIndexService *m_slideIndex = nullptr;
+    AppContext *m_indexContext = nullptr; // where the index is handed to the modules
 };
 
 } // namespace kolva

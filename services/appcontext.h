@@ -8,6 +8,7 @@
 namespace kolva {
 
 class LearnerStore;
+class SlideIndexService;
 
 // What main() hands to every window: folders, installation values and the seams.
 struct AppContext
@@ -22,6 +23,9 @@ struct AppContext
     Seams seams;
     // The learner's own store (test history, progress, bookmarks); none in tests that do not need one.
     LearnerStore *learner = nullptr;
+    // The index of the slides' text for the module search, while the content is open; null: every search reads
+    // every slide.
+    SlideIndexService *slideIndex = nullptr;
 };
 
 } // namespace kolva

@@ -4,6 +4,8 @@
 #include "tipsmodule.h"
 #include "modulesearchwindow.h"
 #include "fbdatabase.h"
+#include "slideindex.h"
+#include "slideindexservice.h"
 #include "fixture.h"
 #include "hostedmodule.h"
 #include "pagebrowser.h"
@@ -17,10 +19,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineProfile>
@@ -188,6 +194,43 @@ private slots:
         QCOMPARE(paths(tree()), QStringList({"Spacje / Slajd 1"}));
     }
 
+    void search_withSlideIndex_sameTreeAsWithout_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Polish letters") << "ŻółW";
+        QTest::newRow("in a tag") << "zolwik";
+        QTest::newRow("leading space") << " kot";
+        QTest::newRow("two letters") << "ko";
+        QTest::newRow("line break") << "kolejny\nżółw";
+        QTest::newRow("query syntax") << "\"kot\" AND NEAR(";
+        QTest::newRow("no hit") << "nie ma takiego";
+    }
+    void search_withSlideIndex_sameTreeAsWithout()
+    {
+        QFETCH(QString, text);
+        m_module->search(text);
+        const QStringList scanned = paths(tree());
+        const QStringList messages = m_env->fakes.messages.messages;
+
+        QTemporaryDir cache;
+        SlideIndexService index(
+            {m_content->databasePath(), "sysdba", QString(), "WIN1250", 3}, {"PRAKTYK", "RADY"}, cache.path());
+        QSignalSpy ready(&index, &SlideIndexService::ready);
+        index.prepare();
+        QVERIFY(ready.wait(30000));
+        QVERIFY(index.index());
+        // Phrases of three characters or more are answered by the index.
+        QCOMPARE(index.index()->find("PRAKTYK", text.toLower()).has_value(), text.size() >= 3);
+
+        m_env->context.slideIndex = &index;
+        m_module->endSearch();
+        m_env->fakes.messages.messages.clear();
+        m_module->search(text);
+        m_env->context.slideIndex = nullptr;
+        QCOMPARE(paths(tree()), scanned);
+        QCOMPARE(m_env->fakes.messages.messages, messages);
+    }
+
     void search_withoutHits_emptiesTheTreeAndSaysSo()
     {
         m_module->toggleTree(); // the tree pane off: the search switches it on
@@ -336,6 +379,37 @@ private slots:
 
         run.fakes.messages.answers = {true};
         f->close();
+    }
+
+    // After start-up the program opens or builds the index of the slides' text and searches with it from then on.
+    void startup_buildsTheSlideIndex_searchesWithIt_releasesItAtExit()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/search";
+        QDir(cache).removeRecursively();
+        {
+            Run run(m_content->programFolder(), m_private.path());
+            QVERIFY(run.waitForStartup());
+            MainWindow *f = run.form();
+            QVERIFY(run.context.slideIndex);
+            QTRY_VERIFY_WITH_TIMEOUT(run.context.slideIndex->index(), 30000);
+            QCOMPARE(QFileInfo(run.context.slideIndex->indexFile()).absolutePath(), QDir(cache).absolutePath());
+            QVERIFY(f->findChild<QLabel *>("statusSearchIndex")->isHidden());
+
+            DefinitionsModule *definitions = run.program->windows().definitions;
+            f->showDefinitionsAction->trigger();
+            definitions->search("ŻÓŁ");
+            QCOMPARE(paths(definitions->tree), QStringList({"Biuro / Oświetlenie / Slajd 1", "Biuro / Oświetlenie / Slajd 3",
+                                                            "Przykłady/Zagadnienia pokrewne / Ukryta / Slajd 1"}));
+            definitions->endSearch();
+
+            run.fakes.messages.answers = {true};
+            f->close();
+            QVERIFY(!f->isVisible());
+            QVERIFY(run.context.slideIndex == nullptr);
+        }
+        QDir(cache).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     // Shut-down ends the program whatever was opened before: no window of it stays up to keep it running.

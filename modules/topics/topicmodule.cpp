@@ -5,6 +5,7 @@
 #include "contentqueries.h"
 #include "fbdatabase.h"
 #include "shell.h"
+#include "slideindexservice.h"
 
 #include <QHash>
 #include <QScrollBar>
@@ -28,18 +29,6 @@ int kindOf(const QModelIndex &node)
 }
 
 } // namespace
-
-bool slideContains(const QString &html, const QString &lowerPhrase)
-{
-    if (lowerPhrase.isEmpty())
-        return false;
-    // Lines are compared one by one, so a phrase never spans a line break; one holding a break is never found.
-    if (lowerPhrase.contains(QLatin1Char('\n')) || lowerPhrase.contains(QLatin1Char('\r')))
-        return false;
-    // Without breaks in the phrase, a hit anywhere in the text is a hit on one line. Case folding equals lower case
-    // for every letter the content's code page has.
-    return html.contains(lowerPhrase, Qt::CaseInsensitive);
-}
 
 TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &module, const QString &code, QWidget *parent)
     : TreeListModule(context, shell, module, parent)
@@ -155,25 +144,14 @@ void TopicModule::search(const QString &text)
             presentations.insert(presentationNode.id, node);
     }
 
-    // Every HTML slide of the module in one query, matched as it arrives: the texts are not kept.
-    searchQuery->close();
-    int id = -1, master = -1, html = -1, order = -1;
-    searchQuery->forEachRow([&](const QVector<QVariant> &row) {
-        if (html < 0) {
-            id = searchQuery->fieldIndex(QStringLiteral("ID"));
-            master = searchQuery->fieldIndex(QStringLiteral("MASTERID"));
-            html = searchQuery->fieldIndex(QStringLiteral("TRESC"));
-            order = searchQuery->fieldIndex(QStringLiteral("KOLEJ"));
-        }
-        if (!slideContains(row.at(html).toString(), phrase))
-            return;
-        const int masterId = row.at(master).toInt();
-        const auto presentationNode = presentations.constFind(masterId);
+    const SlideIndex *searchIndex = m_context.slideIndex ? m_context.slideIndex->index() : nullptr;
+    for (const SlideHit &hit : findSlides(searchQuery, m_module, phrase, searchIndex)) {
+        const auto presentationNode = presentations.constFind(hit.presentationId);
         if (presentationNode == presentations.cend())
-            return;
-        found.add(*presentationNode, masterId, FoundSlideNode,
-                  QStringLiteral("Slajd ") + QString::number(row.at(order).toInt()), row.at(id).toInt());
-    });
+            continue;
+        found.add(*presentationNode, hit.presentationId, FoundSlideNode,
+                  QStringLiteral("Slajd ") + QString::number(hit.number), hit.slideId);
+    }
 
     // Only the found slides stay, with the presentations and groups above them.
     showForest(found.prunedTo([](const TreeNode &node) { return node.kind == FoundSlideNode; }));

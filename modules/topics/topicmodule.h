@@ -1,14 +1,11 @@
 #pragma once
 
+#include "slidesearch.h"
 #include "treelistmodule.h"
 
 namespace kolva {
 
 class PresentationFrame;
-
-// Whether a slide's HTML holds the phrase (already in lower case) on one of its lines, compared in lower case; tags
-// and entities count as written.
-bool slideContains(const QString &html, const QString &lowerPhrase);
 
 // A topic module: the tree of groups and presentations beside the group's children or the presentation's slides.
 // The definitions and tips modules differ only in their tables, names and one focus detail.

@@ -1,8 +1,12 @@
 // kolva-content: builds the content database and the files under dane/ from readable sources, checks a content set,
-// and writes the sources of a content set back out.
+// writes the sources of a content set back out, and builds the index of the slides' text for the module search beside
+// the database.
 #include "contentcheck.h"
 #include "contentexport.h"
 #include "contentmodel.h"
+#include "dberror.h"
+#include "fbdatabase.h"
+#include "slideindex.h"
 
 #include <QGuiApplication>
 
@@ -14,7 +18,8 @@ namespace {
 
 const char kUsage[] = "usage: kolva-content build <source folder> <output folder>\n"
                       "       kolva-content check [--json] <content folder or .FDB file>\n"
-                      "       kolva-content export <content folder or .FDB file> <source folder>\n";
+                      "       kolva-content export <content folder or .FDB file> <source folder>\n"
+                      "       kolva-content index <content folder or .FDB file>\n";
 
 void print(FILE *stream, const QString &text)
 {
@@ -52,6 +57,26 @@ int check(const QStringList &args)
     return errors > 0 ? 1 : 0;
 }
 
+// The index of the slides' text beside the database, which the program then takes instead of building its own. It
+// holds while the database keeps its size and modification time: build it last, and install the two together.
+int index(const QString &content)
+{
+    const QString database = locateContent(content).databasePath;
+    kolva::FbDatabase db;
+    db.open({database, QStringLiteral("sysdba"), QString(), QStringLiteral("WIN1250"), 3});
+    const QString file = kolva::SlideIndex::fileBeside(database);
+    QString error;
+    const bool built = kolva::SlideIndex::build(db, {QStringLiteral("PRAKTYK"), QStringLiteral("RADY")},
+                                                kolva::ContentStamp::of(database), file, {}, &error);
+    db.close();
+    if (!built) {
+        print(stderr, QStringLiteral("kolva-content: the index was not built: ") + error + QLatin1Char('\n'));
+        return 1;
+    }
+    print(stderr, file + QLatin1Char('\n'));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -72,11 +97,16 @@ int main(int argc, char *argv[])
     try {
         if (command == QLatin1String("check"))
             return check(args.mid(1));
+        if (command == QLatin1String("index") && args.size() == 2)
+            return index(args.at(1));
         if (command == QLatin1String("export") && args.size() == 3) {
             for (const QString &note : exportContent(locateContent(args.at(1)), args.at(2)))
                 print(stderr, QStringLiteral("kolva-content: warning: ") + note + QLatin1Char('\n'));
             return 0;
         }
+    } catch (const kolva::DbError &e) {
+        print(stderr, QStringLiteral("kolva-content: ") + e.message() + QLatin1Char('\n'));
+        return 2;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kolva-content: %s\n", e.what());
         return 2;
