@@ -184,6 +184,9 @@ bool highContrast = false;
 
 void setHighContrastPages(bool on)
 {
+    // The start applies the saved setting: off, as it already is, costs no walk over every widget.
+    if (on == highContrast)
+        return;
     highContrast = on;
     QWebEngineScriptCollection &scripts = *QWebEngineProfile::defaultProfile()->scripts();
     for (const QWebEngineScript &script : scripts.find(QLatin1String(kHighContrastStyle)))
