@@ -155,6 +155,10 @@ void MainWindow::pageShown()
         showStatus(m_windows->tips->title());
     else
         showStatus(QString());
+    const TopicModule *topics = page == definitionsTab && m_windows ? static_cast<TopicModule *>(m_windows->definitions)
+                                : page == tipsTab && m_windows      ? static_cast<TopicModule *>(m_windows->tips)
+                                                                    : nullptr;
+    showProgress(topics ? topics->progressText() : QString());
     if (!m_settingPage)
         moduleTabChanged();
 }
@@ -244,6 +248,12 @@ void MainWindow::showStatus(const QString &info)
     statusDate->setText(QLocale::system().toString(m_context.seams.clock->now().date(), QLocale::ShortFormat));
     statusModule->setText(moduleTabs->tabText(moduleTabs->currentIndex()));
     statusInfo->setText(info);
+}
+
+void MainWindow::showProgress(const QString &progress)
+{
+    statusProgress->setText(progress);
+    statusProgress->setVisible(!progress.isEmpty());
 }
 
 void MainWindow::showPage(QWidget *page)

@@ -37,6 +37,7 @@ public:
     QString workingFolder() const override { return m_workingFolder; }
     QString documentsFolder() const override { return m_documentsFolder; }
     void showStatus(const QString &info) override;
+    void showProgress(const QString &progress) override;
     void runLinkCommand(const QString &command) override;
     void removePresentationWindow(int number) override;
     void selectActiveInWindowList() override;

@@ -152,6 +152,10 @@ void MainWindowUi::createControls(QMainWindow *window, QObject *resizeWatcher)
     status->addWidget(statusDate);
     status->addWidget(statusModule);
     status->addWidget(statusInfo, 1);
+    statusProgress = statusPanel(QStringLiteral("statusProgress"), 0, Qt::AlignHCenter);
+    statusProgress->setAccessibleName(QObject::tr("Postęp nauki"));
+    statusProgress->hide();
+    status->addPermanentWidget(statusProgress);
 
     startupTimer = new QTimer(window);
     startupTimer->setObjectName(QStringLiteral("startupTimer"));

@@ -40,6 +40,7 @@ struct MainWindowUi
     PageBrowser *homePageBrowser = nullptr;
     QLabel *statusDate = nullptr;
     QLabel *statusModule = nullptr;
+    QLabel *statusProgress = nullptr; // the learner's progress in a topic module
     QLabel *statusInfo = nullptr;
     QTimer *startupTimer = nullptr;
 

@@ -63,6 +63,20 @@ constexpr int kPaneOffWidth = 16;
 
 } // namespace
 
+// A presentation read to its last slide: its bullet, faded.
+static QIcon readPresentationIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap faded(16, 16);
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.35);
+        nodeIcon(1).paint(&painter, faded.rect());
+        return QIcon(faded);
+    }();
+    return icon;
+}
+
 TreeListModule::TreeListModule(AppContext &context, Shell *shell, const QString &moduleTag, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
@@ -305,10 +319,19 @@ void TreeListModule::showGroupList(FbQuery *query, int groupId)
     query->setParam(QStringLiteral("popid"), groupId);
     query->open();
     m_listModel->removeRows(0, m_listModel->rowCount());
+    const QSet<int> read = readListRows();
     for (query->first(); !query->eof(); query->next()) {
         auto *type = new QStandardItem;
-        type->setIcon(nodeIcon(listRowKind(query->asString(QStringLiteral("TYP")))));
-        type->setData(query->asInteger(QStringLiteral("ID")), IdRole);
+        const int kind = listRowKind(query->asString(QStringLiteral("TYP")));
+        const int id = query->asInteger(QStringLiteral("ID"));
+        if (kind == 1 && read.contains(id)) {
+            type->setIcon(readPresentationIcon());
+            type->setData(tr("Przeczytana"), Qt::AccessibleTextRole);
+            type->setToolTip(tr("Przeczytana"));
+        } else {
+            type->setIcon(nodeIcon(kind));
+        }
+        type->setData(id, IdRole);
         auto *name = new QStandardItem(query->asString(QStringLiteral("NAZWA")));
         name->setFont(m_nameFont);
         name->setData(query->asInteger(QStringLiteral("ID")), IdRole);

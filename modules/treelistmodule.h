@@ -3,6 +3,7 @@
 #include "nodetreeview.h"
 
 #include <QFont>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -78,6 +79,8 @@ protected:
     virtual void displayNode(const QModelIndex &node) = 0;
     // Asked before the selection leaves a node; false keeps the old selection.
     virtual bool canLeaveSelectedNode() { return true; }
+    // The IDs of the grid's presentations the learner has read to the end; they show a lighter bullet.
+    virtual QSet<int> readListRows() const { return {}; }
     // The picture of a grid row by its TYP.
     virtual int listRowKind(const QString &type) const { return type == QLatin1String("P") ? 1 : 0; }
     virtual bool focusTreeWhenSwitchedOn() const { return true; }

@@ -17,6 +17,8 @@ public:
     virtual QString workingFolder() const = 0;
     virtual QString documentsFolder() const = 0;
     virtual void showStatus(const QString &info) = 0;
+    // The learner's progress in the module on screen ("Przeczytane: 12 z 40"); empty for none.
+    virtual void showProgress(const QString &progress) { Q_UNUSED(progress) }
     virtual void runLinkCommand(const QString &command) = 0;
 
     // The list of presentation windows.

@@ -1,4 +1,5 @@
 #include "definitionsmodule.h"
+#include "learnerstore.h"
 #include "presentationframe.h"
 #include "tipsmodule.h"
 #include "appcontext.h"
@@ -16,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,6 +131,49 @@ private slots:
         QCOMPARE(m_module->title(), QStringLiteral("Monitor"));
         QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Monitor;  Slajd 1 z 1"));
         QCOMPARE(m_module->currentTopicLink(), QStringLiteral("OR0_PR_4_40"));
+    }
+
+    // A presentation shown to its last slide, in the module or after "Dalej", counts as read: kept in the learner's
+    // store, counted over the module's own tree and shown with a faded bullet in its group's grid.
+    void lastSlide_marksThePresentationRead_inTheStoreTheCountAndTheGrid()
+    {
+        QTemporaryDir folder;
+        LearnerStore store(folder.filePath("learner.sqlite"));
+        m_env->context.learner = &store;
+        // A presentation under the related topics is not in the module's tree and does not count.
+        QVERIFY(store.markPresentationRead("PRAKTYK", 7, QDateTime::currentDateTime()));
+        QCOMPARE(m_module->progressText(), QStringLiteral("Przeczytane: 0 z 2"));
+        const auto readMarks = [this] {
+            QStringList marks;
+            for (int row = 0; row < m_module->groupList->model()->rowCount(); ++row)
+                marks.append(m_module->groupList->model()->index(row, 0).data(Qt::AccessibleTextRole).toString());
+            return marks;
+        };
+
+        NodeTreeView *tree = m_module->tree;
+        const QModelIndex chair = childNode(tree->topLevelNode(1), 0);
+        tree->setCurrentIndex(childNode(chair, 0)); // Oparcie: slides 30 and 31
+        QVERIFY(!store.isPresentationRead("PRAKTYK", 3));
+        m_module->presentation->nextAction->trigger();
+        QVERIFY(store.isPresentationRead("PRAKTYK", 3));
+        QCOMPARE(m_env->shell.progress, QStringLiteral("Przeczytane: 1 z 2"));
+        m_env->shell.progress.clear();
+        m_module->presentation->previousAction->trigger();
+        m_module->presentation->nextAction->trigger();
+        QCOMPARE(m_env->shell.progress, QString()); // read once, told once
+
+        tree->setCurrentIndex(tree->topLevelNode(1)); // Stanowisko: Krzesło (a group), Monitor (not read)
+        QCOMPARE(gridNames(m_module->groupList), QStringList({"Krzesło", "Monitor"}));
+        QCOMPARE(readMarks(), QStringList({"", ""}));
+        tree->setCurrentIndex(chair);
+        QCOMPARE(readMarks(), QStringList({"Przeczytana"}));
+
+        tree->setCurrentIndex(childNode(tree->topLevelNode(1), 1)); // Monitor: one slide, read at once
+        QCOMPARE(m_env->shell.progress, QStringLiteral("Przeczytane: 2 z 2"));
+        QCOMPARE(store.readPresentations("PRAKTYK"), QSet<int>({3, 4, 7}));
+        QVERIFY(store.readPresentations("RADY").isEmpty());
+        m_env->context.learner = nullptr;
+        QCOMPARE(m_module->progressText(), QString());
     }
 
     void openGridRow_groupKeepsTheGridFocused_presentationFocusesTheTree()

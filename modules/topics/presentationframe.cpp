@@ -5,6 +5,7 @@
 #include "contentqueries.h"
 #include "dberror.h"
 #include "fbdatabase.h"
+#include "learnerstore.h"
 #include "pagebrowser.h"
 #include "shell.h"
 
@@ -178,6 +179,8 @@ QString PresentationFrame::loadPresentation(const QString &module, int id, int s
 {
     title = newTitle;
     phrase = newPhrase;
+    m_module = module;
+    m_presentationId = id;
     slideFolder = dataFolder + module.toLower() + QLatin1Char('/');
 
     slideRangeQuery->close();
@@ -271,6 +274,19 @@ void PresentationFrame::showSlide()
     setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     showSlideStatus();
+    recordProgress();
+}
+
+void PresentationFrame::recordProgress()
+{
+    LearnerStore *learner = m_context.learner;
+    if (!learner || m_module.isEmpty() || !slidesQuery->isOpen() || slidesQuery->isEmpty() ||
+        slidesQuery->recNo() != slidesQuery->recordCount())
+        return;
+    if (learner->isPresentationRead(m_module, m_presentationId))
+        return;
+    if (learner->markPresentationRead(m_module, m_presentationId, m_context.seams.clock->now()))
+        emit presentationRead(m_module, m_presentationId);
 }
 
 void PresentationFrame::showHtmlSlide()

@@ -82,6 +82,9 @@ public:
 
     void start();
     void stop();
+    // The presentation on show and its module ("PRAKTYK", "RADY"); 0 before one is loaded.
+    int presentationId() const { return m_presentationId; }
+    QString module() const { return m_module; }
     QString loadPresentation(const QString &module, int id, int slideId, const QString &title, const QString &phrase);
     void clearHighlight();
     void updateSlideActions();
@@ -96,6 +99,10 @@ public:
     void followLink(const QUrl &url);
     void updatePageMenu();
 
+signals:
+    // The last slide of a presentation not read before was shown.
+    void presentationRead(const QString &module, int presentationId);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -105,6 +112,8 @@ private:
     void drawPicture();
     void showSlideStatus();
     void notifyPresentationWindow();
+    // The learner has reached the last slide: the presentation counts as read in the learner's store.
+    void recordProgress();
     void attachAfterScroll(bool attach);
 
     AppContext &m_context;
@@ -113,6 +122,8 @@ private:
     QImage m_picture;
     int m_redraws = 0;
     bool m_afterScrollAttached = false;
+    QString m_module;
+    int m_presentationId = 0;
 };
 
 } // namespace kolva

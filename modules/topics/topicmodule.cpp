@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "contentqueries.h"
 #include "fbdatabase.h"
+#include "learnerstore.h"
 #include "shell.h"
 #include "slideindexservice.h"
 
@@ -43,6 +44,7 @@ TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &modul
     presentation->showsStatus = true;
     listPane->layout()->addWidget(presentation);
     presentation->hide();
+    connect(presentation, &PresentationFrame::presentationRead, this, [this] { m_shell->showProgress(progressText()); });
 }
 
 QString TopicModule::relatedTopicsName()
@@ -70,6 +72,11 @@ void TopicModule::startModule()
     // The content does not change while the program runs: the rows serve the search and its end as well.
     m_treeRows = readTreeRows(wholeTreeQuery);
     buildTopicTree(false);
+    m_presentationIds.clear();
+    for (const TreeNode &node : tree->nodes()->forest().nodes) {
+        if (node.kind == PresentationNode)
+            m_presentationIds.insert(node.id);
+    }
     showSelectedNode();
 }
 
@@ -200,6 +207,19 @@ void TopicModule::trackSlide(int presentationId, int slideNumber)
     });
     if (slideNode.isValid())
         tree->setCurrentIndex(slideNode);
+}
+
+QSet<int> TopicModule::readListRows() const
+{
+    return m_context.learner ? m_context.learner->readPresentations(m_module) : QSet<int>();
+}
+
+QString TopicModule::progressText() const
+{
+    if (!m_context.learner || !isStarted())
+        return QString();
+    const QSet<int> read = m_context.learner->readPresentations(m_module) & m_presentationIds;
+    return tr("Przeczytane: %1 z %2").arg(read.size()).arg(m_presentationIds.size());
 }
 
 QString TopicModule::currentTopicLink() const

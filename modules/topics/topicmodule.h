@@ -38,6 +38,10 @@ public:
     // slide shown until EndSearch brings the normal tree back.
     void search(const QString &text);
     void endSearch();
+    // "Przeczytane: n z m": the presentations of the module's tree the learner has read to the end; empty without a
+    // learner's store or before the module has started.
+    QString progressText() const;
+
     // Quietly selects the presentation, then its found-slide node for the slide number when there is one.
     void trackSlide(int presentationId, int slideNumber);
 
@@ -45,8 +49,10 @@ protected:
     void startModule() override;
     void stopModule() override;
     void displayNode(const QModelIndex &node) override;
+    QSet<int> readListRows() const override;
 
     TreeRowsByParent m_treeRows;
+    QSet<int> m_presentationIds; // of the normal tree
     QString m_module;
     QString m_code;
 };

@@ -20,6 +20,7 @@ public:
     }
 
     QStringList statuses;
+    QString progress;
     QStringList commands;
 
     FbDatabase *database() override { return &m_db; }
@@ -27,6 +28,7 @@ public:
     QString workingFolder() const override { return m_programFolder; }
     QString documentsFolder() const override { return m_programFolder; }
     void showStatus(const QString &info) override { statuses.append(info); }
+    void showProgress(const QString &text) override { progress = text; }
     void runLinkCommand(const QString &command) override { commands.append(command); }
     void removePresentationWindow(int number) override { removed.append(number); }
     void selectActiveInWindowList() override {}
