@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "applog.h"
+#include "bookmarkactions.h"
 #include "definitionsmodule.h"
 #include "documentsmodule.h"
 #include "folders.h"
@@ -53,6 +54,12 @@ MainWindow::MainWindow(AppContext &context, ProgramWindows *windows, QWidget *pa
     m_passwords = new PasswordActions(m_context, m_windows, setPasswordAction, changePasswordAction,
                                       removePasswordAction, this);
     m_linkRouter = std::make_unique<LinkCommandRouter>(*this, m_windows, m_context);
+    m_bookmarks = new BookmarkActions(m_context, bookmarksMenu, addBookmarkAction, this);
+    m_bookmarks->currentPlace = [this]() -> std::optional<Bookmark> {
+        const TopicModule *topics = qobject_cast<const TopicModule *>(moduleOfPage(moduleTabs->currentWidget()));
+        return topics ? topics->currentBookmark() : std::nullopt;
+    };
+    m_bookmarks->runLinkCommand = [this](const QString &command) { runLinkCommand(command); };
     m_lifecycle = new ProgramLifecycle(*this);
     connectActions();
 
@@ -159,6 +166,7 @@ void MainWindow::pageShown()
                                 : page == tipsTab && m_windows      ? static_cast<TopicModule *>(m_windows->tips)
                                                                     : nullptr;
     showProgress(topics ? topics->progressText() : QString());
+    addBookmarkAction->setEnabled(topics && m_context.learner);
     if (!m_settingPage)
         moduleTabChanged();
 }

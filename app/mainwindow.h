@@ -18,6 +18,7 @@ class LinkCommandRouter;
 class PasswordActions;
 class PresentationWindow;
 class PresentationWindowList;
+class BookmarkActions;
 class ProgramLifecycle;
 class TreeListModule;
 
@@ -97,6 +98,7 @@ private:
 
     AppContext &m_context;
     ProgramWindows *m_windows;
+    BookmarkActions *m_bookmarks = nullptr;
     std::unique_ptr<QLockFile> m_instanceLock;
     QString m_programFolder;
     QString m_workingFolder;

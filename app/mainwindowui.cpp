@@ -187,6 +187,9 @@ void MainWindowUi::createActions(QMainWindow *window)
     make(exitAction, "exitAction", tr("W&yjście"), {});
     make(minimizeWindowsAction, "minimizeWindowsAction", QString(), tr("Minimalizuj wszystkie okna"));
     make(closeWindowsAction, "closeWindowsAction", QString(), tr("Zamknij wszystkie okna"));
+    make(addBookmarkAction, "addBookmarkAction", tr("&Dodaj zakładkę"), tr("Zapamiętaj slajd na ekranie"));
+    addBookmarkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    addBookmarkAction->setEnabled(false);
     make(highContrastAction, "highContrastAction", tr("Wysoki &kontrast"),
          tr("Slajdy, słownik i strona główna w kolorach o wysokim kontraście"));
     highContrastAction->setCheckable(true);
@@ -251,6 +254,9 @@ void MainWindowUi::createMenu(QMainWindow *window)
     options->addActions({setPasswordAction, removePasswordAction, changePasswordAction});
     options->addSeparator();
     options->addAction(highContrastAction);
+    bookmarksMenu = bar->addMenu(tr("&Zakładki"));
+    bookmarksMenu->setObjectName(QStringLiteral("bookmarksMenu"));
+    bookmarksMenu->addAction(addBookmarkAction);
     QMenu *help = bar->addMenu(tr("Pomo&c"));
     help->addActions({aboutAction, publisherAction, manualAction});
 }

@@ -7,6 +7,7 @@ class QActionGroup;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QMainWindow;
 class QObject;
 class QTimer;
@@ -41,6 +42,8 @@ struct MainWindowUi
     QLabel *statusDate = nullptr;
     QLabel *statusModule = nullptr;
     QLabel *statusProgress = nullptr; // the learner's progress in a topic module
+    QMenu *bookmarksMenu = nullptr;
+    QAction *addBookmarkAction = nullptr;
     QLabel *statusInfo = nullptr;
     QTimer *startupTimer = nullptr;
 

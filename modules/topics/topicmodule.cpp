@@ -222,6 +222,24 @@ QString TopicModule::progressText() const
     return tr("Przeczytane: %1 z %2").arg(read.size()).arg(m_presentationIds.size());
 }
 
+std::optional<Bookmark> TopicModule::currentBookmark() const
+{
+    FbQuery *slides = presentation->slidesQuery;
+    const QModelIndex node = currentNode();
+    const int kind = kindOf(node);
+    if ((kind != PresentationNode && kind != FoundSlideNode) || !slides->isOpen() || slides->isEmpty())
+        return std::nullopt;
+    Bookmark bookmark;
+    bookmark.kind = QStringLiteral("slide");
+    bookmark.module = m_module;
+    bookmark.itemId = presentation->presentationId();
+    bookmark.slideId = slides->asInteger(QStringLiteral("ID"));
+    bookmark.slide = slides->asInteger(QStringLiteral("KOLEJ"));
+    // The presentation's own name (a link command titles the frame after the group above it).
+    bookmark.name = nodeName(kind == PresentationNode ? node : node.parent());
+    return bookmark;
+}
+
 QString TopicModule::currentTopicLink() const
 {
     const int id = selectedNodeId();

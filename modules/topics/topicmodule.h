@@ -1,7 +1,10 @@
 #pragma once
 
 #include "slidesearch.h"
+#include "learnerstore.h"
 #include "treelistmodule.h"
+
+#include <optional>
 
 namespace kolva {
 
@@ -41,6 +44,9 @@ public:
     // "Przeczytane: n z m": the presentations of the module's tree the learner has read to the end; empty without a
     // learner's store or before the module has started.
     QString progressText() const;
+    // The slide on screen as a bookmark (kind "slide", the module, the presentation, the slide's ID and number, the
+    // presentation's name); none when no presentation is shown.
+    std::optional<Bookmark> currentBookmark() const;
 
     // Quietly selects the presentation, then its found-slide node for the slide number when there is one.
     void trackSlide(int presentationId, int slideNumber);
