@@ -1,6 +1,7 @@
 #include "bookmarkactions.h"
 
 #include "appcontext.h"
+#include "linkcommands.h"
 
 #include <QAction>
 #include <QMenu>
@@ -75,8 +76,7 @@ void BookmarkActions::fillMenu()
 
 QString BookmarkActions::linkOf(const Bookmark &bookmark)
 {
-    const QString code = bookmark.module == QLatin1String("RADY") ? QStringLiteral("WR") : QStringLiteral("PR");
-    return QStringLiteral("OR0_%1_%2_%3").arg(code).arg(bookmark.itemId).arg(bookmark.slideId);
+    return topicLinkCommand(bookmark.module, bookmark.itemId, bookmark.slideId);
 }
 
 QString BookmarkActions::captionOf(const Bookmark &bookmark)

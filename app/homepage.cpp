@@ -22,14 +22,25 @@ void writeResourceFile(const QString &folder, const QString &resourceName, const
 
 } // namespace
 
-QString writeHomePage(const QString &workingFolder)
+QString withContinueLink(const QString &page, const QString &text, const QString &command)
+{
+    const int end = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    if (text.isEmpty() || command.isEmpty() || end < 0)
+        return page;
+    const QString paragraph = QStringLiteral("<p id=\"kontynuuj\"><b><a href=\"%1\">%2</a></b></p>\r\n")
+                                  .arg(command.toHtmlEscaped(), text.toHtmlEscaped());
+    return QString(page).insert(end, paragraph);
+}
+
+QString writeHomePage(const QString &workingFolder, const QString &continueText, const QString &continueCommand)
 {
     if (workingFolder.isEmpty()) {
         qCWarning(lcApp) << "no working folder: the home page is not shown";
         return QString();
     }
     const QString path = workingFolder + QStringLiteral("sg.html");
-    if (!writeFileReplacing(path, toWindows1250(joinLines(splitLines(loadTemplate(1003))))))
+    const QString page = withContinueLink(joinLines(splitLines(loadTemplate(1003))), continueText, continueCommand);
+    if (!writeFileReplacing(path, toWindows1250(page)))
         qCWarning(lcApp) << "cannot write the home page";
     writeResourceFile(workingFolder, QStringLiteral("PNG_SG00"), QStringLiteral("SG_PlytaCD.png"));
     writeResourceFile(workingFolder, QStringLiteral("PNG_SG01"), QStringLiteral("SG_TytulProgramu01.png"));

@@ -6,6 +6,11 @@ namespace kolva {
 
 // Writes the home page and its pictures into the working folder, each through a new file renamed into place (a link
 // planted there is replaced, never followed). Returns the page's path; empty when there is no working folder.
-QString writeHomePage(const QString &workingFolder);
+// continueText and continueCommand, when given, add a link to the place the learner left ("Kontynuuj: ...").
+QString writeHomePage(const QString &workingFolder, const QString &continueText = QString(),
+                      const QString &continueCommand = QString());
+
+// The home page's HTML with a paragraph linking to command before the end of its body; the text is escaped.
+QString withContinueLink(const QString &page, const QString &text, const QString &command);
 
 } // namespace kolva

@@ -118,6 +118,9 @@ void MainWindow::connectActions()
         m_settings.highContrast = on;
         setHighContrastPages(on);
     });
+    connect(homePageBrowser, &PageBrowser::linkActivated, this,
+            [this](const QUrl &url) { runLinkCommand(url.fileName()); });
+    connect(resumeAction, &QAction::toggled, this, [this](bool on) { m_settings.resume = on; });
     connect(nextModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(1); });
     connect(previousModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(-1); });
     connect(homePageButton, &QToolButton::clicked, this, &MainWindow::showHomePage);

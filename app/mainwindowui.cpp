@@ -135,6 +135,7 @@ void MainWindowUi::createControls(QMainWindow *window, QObject *resizeWatcher)
     homePageBrowser = new PageBrowser(homePageFrame);
     homePageBrowser->setObjectName(QStringLiteral("homePageBrowser"));
     homePageBrowser->browserPage()->followsLinks = true;
+    homePageBrowser->browserPage()->handsOverTopicLinks = true; // "Kontynuuj: ..."
     // The engine's view brings a child that needs the window's native surface made for it. Made before the window
     // is first created, it keeps the window from being created again at the first page, which would lose the window
     // state the window was mapped with (a maximised start) and make it flicker.
@@ -190,6 +191,9 @@ void MainWindowUi::createActions(QMainWindow *window)
     make(addBookmarkAction, "addBookmarkAction", tr("&Dodaj zakładkę"), tr("Zapamiętaj slajd na ekranie"));
     addBookmarkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     addBookmarkAction->setEnabled(false);
+    make(resumeAction, "resumeAction", tr("&Wznawiaj tam, gdzie skończyłem"),
+         tr("Przy starcie otwieraj ostatnio czytany slajd"));
+    resumeAction->setCheckable(true);
     make(highContrastAction, "highContrastAction", tr("Wysoki &kontrast"),
          tr("Slajdy, słownik i strona główna w kolorach o wysokim kontraście"));
     highContrastAction->setCheckable(true);
@@ -254,6 +258,7 @@ void MainWindowUi::createMenu(QMainWindow *window)
     options->addActions({setPasswordAction, removePasswordAction, changePasswordAction});
     options->addSeparator();
     options->addAction(highContrastAction);
+    options->addAction(resumeAction);
     bookmarksMenu = bar->addMenu(tr("&Zakładki"));
     bookmarksMenu->setObjectName(QStringLiteral("bookmarksMenu"));
     bookmarksMenu->addAction(addBookmarkAction);

@@ -44,6 +44,7 @@ struct MainWindowUi
     QLabel *statusProgress = nullptr; // the learner's progress in a topic module
     QMenu *bookmarksMenu = nullptr;
     QAction *addBookmarkAction = nullptr;
+    QAction *resumeAction = nullptr;
     QLabel *statusInfo = nullptr;
     QTimer *startupTimer = nullptr;
 

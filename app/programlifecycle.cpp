@@ -10,6 +10,8 @@
 #include "folders.h"
 #include "glossarywindow.h"
 #include "homepage.h"
+#include "learnerstore.h"
+#include "linkcommands.h"
 #include "mainwindow.h"
 #include "moduletabs.h"
 #include "pagebrowser.h"
@@ -161,7 +163,14 @@ void ProgramLifecycle::finishStartup()
         windows->splash->close();
     const bool granted = m_window.m_passwords->checkAccessPassword();
     if (granted) {
-        const QString homePage = writeHomePage(m_window.m_workingFolder);
+        // The place the learner left: a link on the home page, and with "Wznawiaj" the place itself.
+        const std::optional<ResumePlace> place =
+            m_window.m_context.learner ? m_window.m_context.learner->resumePlace() : std::nullopt;
+        const QString resumeCommand = place ? topicLinkCommand(place->module, place->nodeId, place->slideId) : QString();
+        const QString homePage =
+            writeHomePage(m_window.m_workingFolder,
+                          place ? tr("Kontynuuj: %1, slajd %2").arg(place->name).arg(place->slide) : QString(),
+                          resumeCommand);
         if (!homePage.isEmpty()) {
             m_window.homePageBrowser->loadLocalPage(homePage);
             startModulesAfterHomePage();
@@ -172,6 +181,8 @@ void ProgramLifecycle::finishStartup()
         m_window.moduleTabChanged();
         m_window.enableActions(true);
         m_window.updateWindowActions();
+        if (place && m_window.m_settings.resume)
+            QTimer::singleShot(0, &m_window, [this, resumeCommand] { m_window.runLinkCommand(resumeCommand); });
     } else {
         m_askOnClose = false;
         m_window.close();
@@ -364,6 +375,7 @@ void ProgramLifecycle::loadSettings()
     m_window.setGeometry(m_window.m_settings.mainWindow);
     // Before the home page loads, so that it comes up in the colours chosen.
     m_window.highContrastAction->setChecked(m_window.m_settings.highContrast);
+    m_window.resumeAction->setChecked(m_window.m_settings.resume);
     setHighContrastPages(m_window.m_settings.highContrast);
 }
 

@@ -78,6 +78,7 @@ Settings readSettings(const IniFile &ini, const SettingsEnvironment &environment
     settings.glossary = readBounds(ini, kGlossarySection, defaultGlossaryBounds(environment.workArea));
     settings.showSaveAsHint = ini.readBool(QStringLiteral("Info"), QStringLiteral("info1"), true);
     settings.highContrast = ini.readBool(QStringLiteral("Ekran"), QStringLiteral("WysokiKontrast"), false);
+    settings.resume = ini.readBool(QStringLiteral("Nauka"), QStringLiteral("Wznawiaj"), false);
     return settings;
 }
 
@@ -91,6 +92,7 @@ void writeSettings(IniFile &ini, const Settings &settings)
     writeBounds(ini, kGlossarySection, settings.glossary);
     ini.writeBool(QStringLiteral("Info"), QStringLiteral("info1"), settings.showSaveAsHint);
     ini.writeBool(QStringLiteral("Ekran"), QStringLiteral("WysokiKontrast"), settings.highContrast);
+    ini.writeBool(QStringLiteral("Nauka"), QStringLiteral("Wznawiaj"), settings.resume);
 }
 
 int windowStateCode(Qt::WindowStates states)

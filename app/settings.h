@@ -21,6 +21,7 @@ struct Settings
     QRect glossary;
     bool showSaveAsHint = true;
     bool highContrast = false; // slides, the glossary and the home page in high-contrast colours
+    bool resume = false;       // the start reopens the last slide read in a topic module
 };
 
 // What reading needs to know of the desktop and of the main window as it stands.

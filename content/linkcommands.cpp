@@ -26,6 +26,12 @@ QString stripLinkPrefixes(const QString &text)
     return rest;
 }
 
+QString topicLinkCommand(const QString &tablePrefix, int topicId, int slideId)
+{
+    const QString code = tablePrefix == QLatin1String("RADY") ? QStringLiteral("WR") : QStringLiteral("PR");
+    return QStringLiteral("OR0_%1_%2_%3").arg(code).arg(topicId).arg(slideId);
+}
+
 std::optional<TopicCommand> parseTopicCommand(const QString &text)
 {
     if (text.size() < 4 || !text.startsWith(QLatin1String("OR")))

@@ -23,6 +23,9 @@ struct TopicCommand
 // Reads "OR" c sep code sep topic "_" second; empty when the command is invalid.
 std::optional<TopicCommand> parseTopicCommand(const QString &text);
 
+// "OR0_PR_<topic>_<slide>" going to a slide of the definitions module ("PRAKTYK"), "OR0_WR_..." of the tips ("RADY").
+QString topicLinkCommand(const QString &tablePrefix, int topicId, int slideId);
+
 // The film command's file name and the title shown by the player (extension left out, the first "_" a blank).
 QString filmName(const QString &command);
 QString filmTitle(const QString &name);

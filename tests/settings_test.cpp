@@ -233,6 +233,7 @@ private slots:
         QCOMPARE(s.glossary, QRect(1320, 640, 600, 400));
         QCOMPARE(s.showSaveAsHint, true);
         QCOMPARE(s.highContrast, false);
+        QCOMPARE(s.resume, false);
     }
 
     void read_everyKey()
@@ -240,7 +241,7 @@ private slots:
         const Settings s = readSettings(iniOf("[Okno]\nStan=1\nOdLewej=40\nOdGory=30\nSzer=1000\nWys=600\n"
                                               "[Dokumenty]\nDokumDir=/srv/pisma/\n[Testy]\nDzwieki=0\n"
                                               "[Slownik]\nOdLewej=5\nOdGory=6\nSzer=300\nWys=200\n[Info]\ninfo1=0\n"
-                                              "[Ekran]\nWysokiKontrast=1\n"),
+                                              "[Ekran]\nWysokiKontrast=1\n[Nauka]\nWznawiaj=1\n"),
                                         environment());
         QCOMPARE(s.windowState, 1);
         QCOMPARE(s.mainWindow, QRect(40, 30, 1000, 600));
@@ -249,6 +250,7 @@ private slots:
         QCOMPARE(s.glossary, QRect(5, 6, 300, 200));
         QCOMPARE(s.showSaveAsHint, false);
         QCOMPARE(s.highContrast, true);
+        QCOMPARE(s.resume, true);
     }
 
     void read_mainWindow_data()
@@ -313,11 +315,12 @@ private slots:
         s.glossary = QRect(5, 6, 300, 200);
         s.showSaveAsHint = false;
         s.highContrast = true;
+        s.resume = true;
         writeSettings(ini, s);
         QCOMPARE(ini.lines(), windowSection + QStringList({"[Obce]", "x=1", "", "[Dokumenty]", "DokumDir=/srv/pisma/", "",
                                                   "[Testy]", "Dzwieki=0", "", "[Slownik]", "OdLewej=5", "OdGory=6",
                                                   "Szer=300", "Wys=200", "", "[Info]", "info1=0", "", "[Ekran]",
-                                                  "WysokiKontrast=1"}));
+                                                  "WysokiKontrast=1", "", "[Nauka]", "Wznawiaj=1"}));
     }
 
     void windowStateCode_data()

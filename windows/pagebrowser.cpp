@@ -1,6 +1,7 @@
 #include "pagebrowser.h"
 
 #include "contentfiles.h"
+#include "linkcommands.h"
 #include "pagetemplates.h"
 
 #include <QApplication>
@@ -268,7 +269,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     // The program's own loads arrive as typed navigations while the flag is up; anything else is a link.
     const bool own = ownNavigation && type == NavigationTypeTyped;
     ownNavigation = false;
-    if (own || followsLinks)
+    const bool topicLink = handsOverTopicLinks && parseTopicCommand(url.fileName()).has_value();
+    if (own || (followsLinks && !topicLink))
         return true;
     emit navigationCancelled(url);
     return false;

@@ -47,6 +47,9 @@ public:
     bool ownNavigation = false;
     // A page that is an ordinary local page (the home page) follows its links itself.
     bool followsLinks = false;
+    // With followsLinks: a link to a topic command ("OR0_PR_..."), which no page can load, is handed over as a click
+    // all the same.
+    bool handsOverTopicLinks = false;
 
 signals:
     // A navigation that was cancelled, with the address it went to.

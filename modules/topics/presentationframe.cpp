@@ -275,6 +275,7 @@ void PresentationFrame::showSlide()
     QApplication::restoreOverrideCursor();
     showSlideStatus();
     recordProgress();
+    emit slideShown();
 }
 
 void PresentationFrame::recordProgress()

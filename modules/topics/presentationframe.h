@@ -102,6 +102,8 @@ public:
 signals:
     // The last slide of a presentation not read before was shown.
     void presentationRead(const QString &module, int presentationId);
+    // A slide has been put on show (any slide, also the same one again).
+    void slideShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -9,6 +9,7 @@
 #include "slideindexservice.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -45,6 +46,7 @@ TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &modul
     listPane->layout()->addWidget(presentation);
     presentation->hide();
     connect(presentation, &PresentationFrame::presentationRead, this, [this] { m_shell->showProgress(progressText()); });
+    connect(presentation, &PresentationFrame::slideShown, this, &TopicModule::recordResumePlace);
 }
 
 QString TopicModule::relatedTopicsName()
@@ -77,7 +79,25 @@ void TopicModule::startModule()
         if (node.kind == PresentationNode)
             m_presentationIds.insert(node.id);
     }
+    const QScopedValueRollback<bool> startingUp(m_startingUp, true);
     showSelectedNode();
+}
+
+void TopicModule::recordResumePlace()
+{
+    if (!m_context.learner || m_startingUp)
+        return;
+    const std::optional<Bookmark> place = currentBookmark();
+    if (!place)
+        return;
+    ResumePlace resume;
+    resume.module = place->module;
+    resume.nodeId = place->itemId;
+    resume.slideId = place->slideId;
+    resume.slide = place->slide;
+    resume.name = place->name;
+    resume.savedAt = m_context.seams.clock->now();
+    m_context.learner->saveResumePlace(resume);
 }
 
 void TopicModule::stopModule()

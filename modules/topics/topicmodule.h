@@ -44,6 +44,8 @@ public:
     // "Przeczytane: n z m": the presentations of the module's tree the learner has read to the end; empty without a
     // learner's store or before the module has started.
     QString progressText() const;
+    // Keeps the slide on screen as the place to resume at (in the learner's store).
+    void recordResumePlace();
     // The slide on screen as a bookmark (kind "slide", the module, the presentation, the slide's ID and number, the
     // presentation's name); none when no presentation is shown.
     std::optional<Bookmark> currentBookmark() const;
@@ -59,6 +61,8 @@ protected:
 
     TreeRowsByParent m_treeRows;
     QSet<int> m_presentationIds; // of the normal tree
+    // The module's own start shows its first node: that is no place the learner has read.
+    bool m_startingUp = false;
     QString m_module;
     QString m_code;
 };

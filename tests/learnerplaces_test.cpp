@@ -1,0 +1,244 @@
+// The learner's places: bookmarks of slides (kept with Ctrl+D, listed in the "Zakładki" menu across restarts, opened
+// through the link commands, removed) and the place to resume at (a link on the home page, reopened with "Wznawiaj").
+#include "mainwindow.h"
+#include "bookmarkactions.h"
+#include "definitionsmodule.h"
+#include "fixture.h"
+#include "homepage.h"
+#include "windows1250.h"
+#include "moduletabs.h"
+#include "pagebrowser.h"
+#include "pagescript.h"
+#include "presentationframe.h"
+#include "programrun.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <sys/stat.h>
+
+using namespace kolva;
+using namespace kolva::testing;
+
+namespace {
+
+// The menu's items as a user sees them, the sub-menu's after a "/".
+QStringList menuItems(QMenu *menu)
+{
+    emit menu->aboutToShow();
+    QStringList items;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        items.append(action->text());
+        if (QMenu *sub = action->menu()) {
+            for (QAction *inner : sub->actions())
+                items.append(QStringLiteral("/ ") + inner->text());
+        }
+    }
+    return items;
+}
+
+QAction *menuItem(QMenu *menu, const QString &text)
+{
+    emit menu->aboutToShow();
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+        if (QMenu *sub = action->menu()) {
+            for (QAction *inner : sub->actions()) {
+                if (QStringLiteral("/ ") + inner->text() == text)
+                    return inner;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class LearnerPlacesTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<ContentFixture> m_content;
+    QTemporaryDir m_private;
+
+private slots:
+    void initTestCase()
+    {
+        // The tips module's first node is a presentation with a slide: its own start shows it.
+        QMap<QString, QString> sources = smallContent();
+        sources["rady.rec"] += "\n@slide\nid: 50\ntopic: 5\norder: 1\ntype: HTML\nname: Oczy\n---\n<p>Mrugaj.</p>\n";
+        m_content = std::make_unique<ContentFixture>(sources);
+        installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
+        ::chmod(QFile::encodeName(m_private.path()).constData(), 0700);
+    }
+
+    void captions_andLinks_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("definitions") << "PRAKTYK" << "Oświetlenie" << "OR0_PR_2_11" << "Oświetlenie — Definicje, slajd 2";
+        QTest::newRow("tips") << "RADY" << "Oczy & przerwy" << "OR0_WR_2_11" << "Oczy & przerwy — Wskazówki, slajd 2";
+    }
+
+    void captions_andLinks()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, name);
+        Bookmark bookmark;
+        bookmark.kind = "slide";
+        bookmark.module = module;
+        bookmark.itemId = 2;
+        bookmark.slideId = 11;
+        bookmark.slide = 2;
+        bookmark.name = name;
+        QTEST(BookmarkActions::linkOf(bookmark), "link");
+        QTEST(BookmarkActions::captionOf(bookmark), "caption");
+    }
+
+    void bookmark_keptAcrossARestart_opensItsSlide_andIsRemoved()
+    {
+        const QString caption = QStringLiteral("Oświetlenie stanowiska — Definicje, slajd 2");
+        {
+            Run run(m_content->programFolder(), m_private.path());
+            QVERIFY(run.waitForStartup());
+            MainWindow *f = run.form();
+            QVERIFY(!f->addBookmarkAction->isEnabled()); // the home page has no slide
+            QCOMPARE(menuItems(f->bookmarksMenu), QStringList({"&Dodaj zakładkę", "(brak zakładek)"}));
+
+            f->runLinkCommand("OR0_PR_2_11");
+            QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+            QVERIFY(f->addBookmarkAction->isEnabled());
+            f->addBookmarkAction->trigger();
+            f->addBookmarkAction->trigger(); // the same place is kept once
+            QCOMPARE(menuItems(f->bookmarksMenu),
+                     QStringList({"&Dodaj zakładkę", caption, "&Usuń zakładkę", "/ " + caption}));
+            const QVector<Bookmark> kept = run.learner->bookmarks();
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(kept[0].itemId, 2);
+            QCOMPARE(kept[0].slideId, 11);
+
+            // A group is no place for a bookmark.
+            DefinitionsModule *definitions = run.program->windows().definitions;
+            definitions->tree->setCurrentIndex(definitions->tree->topLevelNode(0));
+            f->addBookmarkAction->trigger();
+            QCOMPARE(run.learner->bookmarks().size(), 1);
+            run.fakes.messages.answers = {true};
+            f->close();
+        }
+        Run run(m_content->programFolder(), m_private.path());
+        QVERIFY(run.waitForStartup());
+        MainWindow *f = run.form();
+        QCOMPARE(f->moduleTabs->currentWidget(), f->homeTab);
+        QAction *open = menuItem(f->bookmarksMenu, caption);
+        QVERIFY(open);
+        open->trigger();
+        QCOMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+        DefinitionsModule *definitions = run.program->windows().definitions;
+        QCOMPARE(definitions->presentation->slidesQuery->asInteger("ID"), 11);
+        QCOMPARE(nodeName(definitions->currentNode()), QStringLiteral("Oświetlenie stanowiska"));
+
+        QAction *remove = menuItem(f->bookmarksMenu, "/ " + caption);
+        QVERIFY(remove);
+        remove->trigger();
+        QVERIFY(run.learner->bookmarks().isEmpty());
+        QCOMPARE(menuItems(f->bookmarksMenu), QStringList({"&Dodaj zakładkę", "(brak zakładek)"}));
+        run.fakes.messages.answers = {true};
+        f->close();
+    }
+    void continueLink_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("before the end of the body")
+            << "<html><body><p>A</p>\r\n</BODY></html>" << "Kontynuuj: Oświetlenie, slajd 2"
+            << "<html><body><p>A</p>\r\n<p id=\"kontynuuj\"><b><a href=\"OR0_PR_2_11\">Kontynuuj: Oświetlenie, slajd "
+               "2</a></b></p>\r\n</BODY></html>";
+        QTest::newRow("a name with markup is text")
+            << "<body></body>" << "Kontynuuj: <b>A & B</b>, slajd 1"
+            << "<body><p id=\"kontynuuj\"><b><a href=\"OR0_PR_2_11\">Kontynuuj: &lt;b&gt;A &amp; B&lt;/b&gt;, slajd "
+               "1</a></b></p>\r\n</body>";
+        QTest::newRow("no place") << "<body></body>" << "" << "<body></body>";
+        QTest::newRow("no body") << "<p>A</p>" << "Kontynuuj: X, slajd 1" << "<p>A</p>";
+    }
+
+    void continueLink()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, text);
+        QTEST(withContinueLink(page, text, "OR0_PR_2_11"), "expected");
+    }
+
+    // The place is the last slide shown in a topic module (never the first node a module's own start shows); the
+    // next start links to it from the home page and, with "Wznawiaj tam, gdzie skończyłem", opens it.
+    void resume_linksFromTheHomePage_andReopensTheSlideWhenAsked()
+    {
+        QTemporaryDir folder;
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        const auto homePageText = [](Run &run) {
+            QFile page(run.form()->workingFolder() + "sg.html");
+            return page.open(QIODevice::ReadOnly) ? fromWindows1250(page.readAll()) : QString();
+        };
+        {
+            Run run(m_content->programFolder(), folder.path());
+            QVERIFY(run.waitForStartup());
+            // The tips module started on its first node, a presentation: not a place the learner went to.
+            QVERIFY(!run.learner->resumePlace());
+            QVERIFY(!homePageText(run).contains("Kontynuuj"));
+            QVERIFY(!run.form()->resumeAction->isChecked());
+            run.form()->runLinkCommand("OR0_PR_2_11");
+            const std::optional<ResumePlace> place = run.learner->resumePlace();
+            QVERIFY(place);
+            QCOMPARE(place->module, QStringLiteral("PRAKTYK"));
+            QCOMPARE(place->nodeId, 2);
+            QCOMPARE(place->slideId, 11);
+            QCOMPARE(place->slide, 2);
+            QCOMPARE(place->name, QStringLiteral("Oświetlenie stanowiska"));
+            run.form()->resumeAction->trigger();
+            run.fakes.messages.answers = {true};
+            run.form()->close();
+        }
+        {
+            Run run(m_content->programFolder(), folder.path());
+            QVERIFY(run.waitForStartup());
+            MainWindow *f = run.form();
+            QVERIFY(f->resumeAction->isChecked());
+            QVERIFY(homePageText(run).contains("<a href=\"OR0_PR_2_11\">Kontynuuj: Oświetlenie stanowiska, slajd 2</a>"));
+            QTRY_COMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+            DefinitionsModule *definitions = run.program->windows().definitions;
+            QCOMPARE(definitions->presentation->slidesQuery->asInteger("ID"), 11);
+            f->resumeAction->trigger();
+            run.fakes.messages.answers = {true};
+            f->close();
+        }
+        Run run(m_content->programFolder(), folder.path());
+        QVERIFY(run.waitForStartup());
+        QCoreApplication::processEvents();
+        MainWindow *f = run.form();
+        QCOMPARE(f->moduleTabs->currentWidget(), f->homeTab);
+        QVERIFY(homePageText(run).contains("Kontynuuj: Oświetlenie stanowiska, slajd 2"));
+        // The link itself goes to the place, as a link command, leaving the home page as it is.
+        QSignalSpy loaded(f->homePageBrowser, &QWebEngineView::loadFinished);
+        QTRY_VERIFY(evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a') !== null").toBool());
+        evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a').click()");
+        QTRY_COMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
+        QCOMPARE(run.program->windows().definitions->presentation->slidesQuery->asInteger("ID"), 11);
+        QVERIFY(f->homePageBrowser->url().fileName() == "sg.html");
+        QCOMPARE(loaded.size(), 0);
+        run.fakes.messages.answers = {true};
+        run.form()->close();
+    }
+};
+
+QTEST_MAIN(LearnerPlacesTest)
+#include "learnerplaces_test.moc"
