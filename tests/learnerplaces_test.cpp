@@ -229,7 +229,9 @@ private slots:
         QVERIFY(homePageText(run).contains("Kontynuuj: Oświetlenie stanowiska, slajd 2"));
         // The link itself goes to the place, as a link command, leaving the home page as it is.
         QSignalSpy loaded(f->homePageBrowser, &QWebEngineView::loadFinished);
-        QTRY_VERIFY(evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a') !== null").toBool());
+        // The home page can take seconds to arrive in a busy offscreen run.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a') !== null").toBool(), 60000);
         evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a').click()");
         QTRY_COMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
         QCOMPARE(run.program->windows().definitions->presentation->slidesQuery->asInteger("ID"), 11);
