@@ -228,15 +228,17 @@ private slots:
         QCOMPARE(f->moduleTabs->currentWidget(), f->homeTab);
         QVERIFY(homePageText(run).contains("Kontynuuj: Oświetlenie stanowiska, slajd 2"));
         // The link itself goes to the place, as a link command, leaving the home page as it is.
-        QSignalSpy loaded(f->homePageBrowser, &QWebEngineView::loadFinished);
-        // The home page can take seconds to arrive in a busy offscreen run.
+        // The home page can take seconds to arrive in a busy offscreen run, and its own load may still finish
+        // after the link is in the document: what must not happen is a navigation away from it.
         QTRY_VERIFY_WITH_TIMEOUT(
             evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a') !== null").toBool(), 60000);
+        QSignalSpy navigated(f->homePageBrowser, &QWebEngineView::urlChanged);
         evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a').click()");
         QTRY_COMPARE(f->moduleTabs->currentWidget(), f->definitionsTab);
         QCOMPARE(run.program->windows().definitions->presentation->slidesQuery->asInteger("ID"), 11);
         QVERIFY(f->homePageBrowser->url().fileName() == "sg.html");
-        QCOMPARE(loaded.size(), 0);
+        QVERIFY(evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a') !== null").toBool());
+        QCOMPARE(navigated.size(), 0);
         run.fakes.messages.answers = {true};
         run.form()->close();
     }
