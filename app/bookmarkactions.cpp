@@ -10,6 +10,8 @@ namespace kolva {
 
 namespace {
 
+const QLatin1String kGlossaryKind("glossary");
+
 // A menu shows "&" as the mark of its key letter: a name's own one is doubled.
 QString menuText(const Bookmark &bookmark)
 {
@@ -24,15 +26,19 @@ BookmarkActions::BookmarkActions(AppContext &context, QMenu *menu, QAction *addA
     , m_menu(menu)
     , m_addAction(addAction)
 {
-    connect(m_addAction, &QAction::triggered, this, &BookmarkActions::addBookmark);
+    connect(m_addAction, &QAction::triggered, this, qOverload<>(&BookmarkActions::addBookmark));
     connect(m_menu, &QMenu::aboutToShow, this, &BookmarkActions::fillMenu);
     fillMenu();
 }
 
 bool BookmarkActions::addBookmark()
 {
+    return addBookmark(currentPlace ? currentPlace() : std::nullopt);
+}
+
+bool BookmarkActions::addBookmark(const std::optional<Bookmark> &place)
+{
     LearnerStore *store = m_context.learner;
-    const std::optional<Bookmark> place = currentPlace ? currentPlace() : std::nullopt;
     if (!store || !place)
         return false;
     for (const Bookmark &kept : store->bookmarks()) {
@@ -74,13 +80,29 @@ void BookmarkActions::fillMenu()
     }
 }
 
+std::optional<Bookmark> BookmarkActions::glossaryEntry(int entryId, const QString &heading)
+{
+    if (entryId == 0)
+        return std::nullopt;
+    Bookmark bookmark;
+    bookmark.kind = QString(kGlossaryKind);
+    bookmark.module = QStringLiteral("SLOWNIK");
+    bookmark.itemId = entryId;
+    bookmark.name = heading;
+    return bookmark;
+}
+
 QString BookmarkActions::linkOf(const Bookmark &bookmark)
 {
+    if (bookmark.kind == kGlossaryKind)
+        return QStringLiteral("SL_%1").arg(bookmark.itemId);
     return topicLinkCommand(bookmark.module, bookmark.itemId, bookmark.slideId);
 }
 
 QString BookmarkActions::captionOf(const Bookmark &bookmark)
 {
+    if (bookmark.kind == kGlossaryKind)
+        return tr("%1 — Słownik").arg(bookmark.name);
     const QString module = bookmark.module == QLatin1String("RADY") ? tr("Wskazówki") : tr("Definicje");
     return tr("%1 — %2, slajd %3").arg(bookmark.name, module).arg(bookmark.slide);
 }

@@ -62,6 +62,7 @@ public:
     QString currentViewLink();
 
     ProgramLifecycle *lifecycle() const { return m_lifecycle; }
+    BookmarkActions *bookmarks() const { return m_bookmarks; }
 
     void openManual();
     void updateWindowActions();

@@ -18,8 +18,10 @@
 #include "testhistorywindow.h"
 #include "publisherwindow.h"
 #include "appcontext.h"
+#include "bookmarkactions.h"
 #include "moduletabs.h"
 
+#include <QAction>
 #include <QLabel>
 
 namespace kolva {
@@ -46,6 +48,10 @@ Program::Program(AppContext &context)
     f.quiz = created(f, new QuizModule(context, shell));
     f.documents = created(f, new DocumentsModule(context, shell));
     f.glossary = created(f, new GlossaryWindow(context, shell));
+    GlossaryWindow *glossary = f.glossary;
+    QObject::connect(glossary->bookmarkAction, &QAction::triggered, f.mainWindow, [main = f.mainWindow, glossary] {
+        main->bookmarks()->addBookmark(BookmarkActions::glossaryEntry(glossary->currentId(), glossary->currentHeading()));
+    });
     f.search = created(f, new ModuleSearchWindow(context, f.mainWindow));
     ModuleSearchWindow *search = f.search;
     MainWindow *main = f.mainWindow;

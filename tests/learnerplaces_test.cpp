@@ -1,9 +1,10 @@
-// The learner's places: bookmarks of slides (kept with Ctrl+D, listed in the "Zakładki" menu across restarts, opened
+// The learner's places: bookmarks of slides and glossary entries (kept with Ctrl+D, listed in the "Zakładki" menu across restarts, opened
 // through the link commands, removed) and the place to resume at (a link on the home page, reopened with "Wznawiaj").
 #include "mainwindow.h"
 #include "bookmarkactions.h"
 #include "definitionsmodule.h"
 #include "fixture.h"
+#include "glossarywindow.h"
 #include "homepage.h"
 #include "windows1250.h"
 #include "moduletabs.h"
@@ -88,6 +89,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("definitions") << "PRAKTYK" << "Oświetlenie" << "OR0_PR_2_11" << "Oświetlenie — Definicje, slajd 2";
         QTest::newRow("tips") << "RADY" << "Oczy & przerwy" << "OR0_WR_2_11" << "Oczy & przerwy — Wskazówki, slajd 2";
+        QTest::newRow("glossary") << "" << "Ergonomia" << "SL_2" << "Ergonomia — Słownik";
     }
 
     void captions_andLinks()
@@ -95,12 +97,16 @@ private slots:
         QFETCH(QString, module);
         QFETCH(QString, name);
         Bookmark bookmark;
-        bookmark.kind = "slide";
-        bookmark.module = module;
-        bookmark.itemId = 2;
-        bookmark.slideId = 11;
-        bookmark.slide = 2;
-        bookmark.name = name;
+        if (module.isEmpty()) {
+            bookmark = *BookmarkActions::glossaryEntry(2, name);
+        } else {
+            bookmark.kind = "slide";
+            bookmark.module = module;
+            bookmark.itemId = 2;
+            bookmark.slideId = 11;
+            bookmark.slide = 2;
+            bookmark.name = name;
+        }
         QTEST(BookmarkActions::linkOf(bookmark), "link");
         QTEST(BookmarkActions::captionOf(bookmark), "caption");
     }
@@ -155,6 +161,49 @@ private slots:
         run.fakes.messages.answers = {true};
         f->close();
     }
+    // The glossary window keeps its entry with Ctrl+D; the "Zakładki" menu of the next start reopens it there.
+    void glossaryBookmark_keptAcrossARestart_opensItsEntry()
+    {
+        QTemporaryDir folder;
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        const QString caption = QStringLiteral("Ergonomia — Słownik");
+        {
+            Run run(m_content->programFolder(), folder.path());
+            QVERIFY(run.waitForStartup());
+            GlossaryWindow *glossary = run.program->windows().glossary;
+            QVERIFY(!glossary->bookmarkAction->isEnabled()); // no entry shown yet
+            QVERIFY(!BookmarkActions::glossaryEntry(0, QString()));
+            run.form()->runLinkCommand("SL_1");
+            QCOMPARE(glossary->currentId(), 1);
+            QVERIFY(glossary->bookmarkAction->isEnabled());
+            QVERIFY(glossary->pageMenu->actions().contains(glossary->bookmarkAction));
+            QTRY_VERIFY(glossary->isActiveWindow());
+            QTest::keyClick(glossary, Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(run.learner->bookmarks().size(), 1);
+            glossary->bookmarkAction->trigger(); // the same entry is kept once
+            const QVector<Bookmark> kept = run.learner->bookmarks();
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(kept[0].kind, QStringLiteral("glossary"));
+            QCOMPARE(kept[0].itemId, 1);
+            glossary->close();
+            run.fakes.messages.answers = {true};
+            run.form()->close();
+        }
+        Run run(m_content->programFolder(), folder.path());
+        QVERIFY(run.waitForStartup());
+        MainWindow *f = run.form();
+        QCOMPARE(menuItems(f->bookmarksMenu), QStringList({"&Dodaj zakładkę", caption, "&Usuń zakładkę", "/ " + caption}));
+        GlossaryWindow *glossary = run.program->windows().glossary;
+        QVERIFY(!glossary->isVisible());
+        menuItem(f->bookmarksMenu, caption)->trigger();
+        QVERIFY(glossary->isVisible());
+        QCOMPARE(glossary->currentId(), 1);
+        QCOMPARE(glossary->currentHeading(), QStringLiteral("Ergonomia"));
+        glossary->close();
+        run.fakes.messages.answers = {true};
+        f->close();
+    }
+
     void continueLink_data()
     {
         QTest::addColumn<QString>("page");

@@ -190,6 +190,13 @@ GlossaryWindow::GlossaryWindow(AppContext &context, Shell *shell, QWidget *paren
     copyAction->setObjectName(QStringLiteral("copyAction"));
     selectAllAction = pageMenu->addAction(tr("Zaznacz wszystko"));
     selectAllAction->setObjectName(QStringLiteral("selectAllAction"));
+    bookmarkAction = new QAction(tr("Dodaj zakładkę"), this);
+    bookmarkAction->setObjectName(QStringLiteral("bookmarkAction"));
+    bookmarkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    bookmarkAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(bookmarkAction);
+    pageMenu->addSeparator();
+    pageMenu->addAction(bookmarkAction);
     connect(pageMenu, &QMenu::aboutToShow, this, &GlossaryWindow::updatePageMenu);
     connect(copyAction, &QAction::triggered, browser, &PageBrowser::copySelection);
     connect(selectAllAction, &QAction::triggered, browser, &PageBrowser::selectAllText);
@@ -278,6 +285,7 @@ void GlossaryWindow::updateHistoryActions()
 {
     backAction->setEnabled(m_history.canGoBack());
     forwardAction->setEnabled(m_history.canGoForward());
+    bookmarkAction->setEnabled(m_history.currentId() != 0);
 }
 
 void GlossaryWindow::goBack()

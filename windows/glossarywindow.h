@@ -61,6 +61,7 @@ public:
     QMenu *pageMenu = nullptr;
     QAction *copyAction = nullptr;
     QAction *selectAllAction = nullptr;
+    QAction *bookmarkAction = nullptr; // "Dodaj zakładkę" (Ctrl+D): the program keeps the entry shown
     QTimer *minimizeTimer = nullptr;
     QTimer *focusTimer = nullptr;
     FbQuery *entryQuery = nullptr;
