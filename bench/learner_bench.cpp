@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kolva;
@@ -41,10 +42,12 @@ double milliseconds(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-void report(const char *what, const QVector<double> &times)
+void report(const char *what, const QVector<double> &times, double goal)
 {
-    std::printf("%-44s median %7.3f ms   max %7.3f ms   (%lld runs)\n", what, bench::median(times),
-                bench::maximum(times), static_cast<long long>(times.size()));
+    const auto over = std::count_if(times.cbegin(), times.cend(), [goal](double time) { return time >= goal; });
+    std::printf("%-44s median %7.3f ms   max %7.3f ms   (%lld runs, %lld of them %.0f ms or more)\n", what,
+                bench::median(times), bench::maximum(times), static_cast<long long>(times.size()),
+                static_cast<long long>(over), goal);
 }
 
 } // namespace
@@ -56,15 +59,24 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     LearnerStore store(folder.filePath(QStringLiteral("learner.sqlite")));
 
+    // The store copies its log back a second after its last write, so in the program that copy falls between two
+    // tests; here it runs every tenth test, timed on its own.
     QVector<double> recording;
+    QVector<double> checkpoints;
     for (int i = 0; i < 1000; ++i) {
         TestRunRecord record = run(i);
         QElapsedTimer timer;
         timer.start();
         store.recordTestRun(record);
         recording.append(milliseconds(timer));
+        if (i % 10 == 9) {
+            timer.start();
+            store.checkpoint();
+            checkpoints.append(milliseconds(timer));
+        }
     }
-    report("recording a finished test (10 questions)", recording);
+    report("recording a finished test (10 questions)", recording, 5);
+    report("copying the log back when idle", checkpoints, 5);
 
     QVector<double> marking;
     for (int i = 0; i < runs; ++i) {
@@ -73,7 +85,7 @@ int main(int argc, char *argv[])
         store.markPresentationRead(QStringLiteral("PRAKTYK"), 100 + i, QDateTime::currentDateTime());
         marking.append(milliseconds(timer));
     }
-    report("marking a presentation read", marking);
+    report("marking a presentation read", marking, 5);
 
     AppContext context;
     context.learner = &store;
@@ -89,6 +101,6 @@ int main(int argc, char *argv[])
             std::fputs("the history window was not shown\n", stderr);
         window.close();
     }
-    report("opening the history of 1,000 tests", opening);
+    report("opening the history of 1,000 tests", opening, 200);
     return 0;
 }

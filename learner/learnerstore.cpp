@@ -2,6 +2,7 @@
 
 #include "learnerlog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVariant>
 
 #include <atomic>
@@ -18,6 +20,8 @@ namespace kolva {
 namespace {
 
 const QString kMemory = QStringLiteral(":memory:");
+// How long after its last write the store waits before copying its log back: a burst of writes pays for it once.
+constexpr int kCheckpointDelayMs = 1000;
 
 // What each version adds to the one before; a store is brought up to date by running the steps it has not had, each
 // in a transaction of its own together with its new version number.
@@ -101,6 +105,12 @@ LearnerStore::LearnerStore(const QString &path)
     : m_path(path)
     , m_connection(uniqueConnectionName())
 {
+    if (QCoreApplication::instance()) {
+        m_checkpointTimer = std::make_unique<QTimer>();
+        m_checkpointTimer->setSingleShot(true);
+        m_checkpointTimer->setInterval(kCheckpointDelayMs);
+        QObject::connect(m_checkpointTimer.get(), &QTimer::timeout, [this] { checkpoint(); });
+    }
     open();
 }
 
@@ -149,11 +159,31 @@ bool LearnerStore::openAt(const QString &databaseName)
     if (!db.open())
         return false;
     // Written ahead, a crash loses at most the transaction it interrupted; the pragmas fail on a file that is no
-    // database at all.
+    // database at all. The log is copied back into the database when the store is idle (see commit()): SQLite's own
+    // copy, every 1,000 pages, made one write in a hundred take 10 ms or more. Its limit is kept far out as a safety
+    // net for a program that is never idle.
     QSqlQuery query(db);
     return query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) &&
+           query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 20000")) &&
            query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) &&
            query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+bool LearnerStore::commit(QSqlDatabase &db)
+{
+    if (!db.commit())
+        return false;
+    if (m_checkpointTimer)
+        m_checkpointTimer->start();
+    return true;
+}
+
+void LearnerStore::checkpoint()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
+    if (db.isOpen() && !query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        qCWarning(lcLearner) << "cannot copy the store's log into it:" << query.lastError().text();
 }
 
 bool LearnerStore::isHealthy()
@@ -198,7 +228,7 @@ bool LearnerStore::migrate()
         }
         // The version is a number, not a value the pragma can take bound.
         ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(next));
-        if (!ok || !db.commit()) {
+        if (!ok || !commit(db)) {
             qCWarning(lcLearner) << "cannot bring the learner's store to version" << next << ":"
                                  << query.lastError().text();
             db.rollback();
@@ -274,7 +304,7 @@ bool LearnerStore::recordTestRun(TestRunRecord &run)
             }
         }
     }
-    if (!ok || !db.commit()) {
+    if (!ok || !commit(db)) {
         qCWarning(lcLearner) << "cannot record the test run:" << query.lastError().text();
         db.rollback();
         return false;
@@ -359,7 +389,7 @@ bool LearnerStore::markPresentationRead(const QString &module, int presentationI
     query.addBindValue(module);
     query.addBindValue(presentationId);
     query.addBindValue(timeText(when));
-    if (!query.exec() || !db.commit()) {
+    if (!query.exec() || !commit(db)) {
         qCWarning(lcLearner) << "cannot mark the presentation read:" << query.lastError().text();
         db.rollback();
         return false;
@@ -407,7 +437,7 @@ bool LearnerStore::addBookmark(Bookmark &bookmark)
     query.addBindValue(timeText(bookmark.created));
     const bool ok = query.exec();
     const qint64 id = query.lastInsertId().toLongLong();
-    if (!ok || !db.commit()) {
+    if (!ok || !commit(db)) {
         qCWarning(lcLearner) << "cannot add the bookmark:" << query.lastError().text();
         db.rollback();
         return false;
@@ -449,7 +479,7 @@ bool LearnerStore::removeBookmark(qint64 id)
     query.addBindValue(id);
     const bool ok = query.exec();
     const bool removed = ok && query.numRowsAffected() > 0;
-    if (!ok || !db.commit()) {
+    if (!ok || !commit(db)) {
         qCWarning(lcLearner) << "cannot remove the bookmark:" << query.lastError().text();
         db.rollback();
         return false;
@@ -471,7 +501,7 @@ bool LearnerStore::saveResumePlace(const ResumePlace &place)
     query.addBindValue(place.slide);
     query.addBindValue(place.name);
     query.addBindValue(timeText(place.savedAt));
-    if (!query.exec() || !db.commit()) {
+    if (!query.exec() || !commit(db)) {
         qCWarning(lcLearner) << "cannot save the place to resume:" << query.lastError().text();
         db.rollback();
         return false;
@@ -502,7 +532,7 @@ bool LearnerStore::clearResumePlace()
     if (!db.isOpen() || !db.transaction())
         return false;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("DELETE FROM resume_place")) || !db.commit()) {
+    if (!query.exec(QStringLiteral("DELETE FROM resume_place")) || !commit(db)) {
         db.rollback();
         return false;
     }

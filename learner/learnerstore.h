@@ -5,7 +5,11 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <optional>
+
+class QSqlDatabase;
+class QTimer;
 
 namespace kolva {
 
@@ -107,8 +111,12 @@ public:
     std::optional<ResumePlace> resumePlace() const;
     bool clearResumePlace();
 
+    // Copies the write-ahead log into the database and empties it; done a second after the last write.
+    void checkpoint();
+
 private:
     bool open();
+    bool commit(QSqlDatabase &db);
     bool openAt(const QString &databaseName);
     bool isHealthy();
     bool migrate();
@@ -119,6 +127,7 @@ private:
     QString m_connection;
     QString m_setAsidePath;
     bool m_persistent = false;
+    std::unique_ptr<QTimer> m_checkpointTimer;
 };
 
 } // namespace kolva

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -314,6 +315,19 @@ private slots:
         QVERIFY(store.isPresentationRead(QStringLiteral("RADY"), 3));
         QCOMPARE(store.bookmarks().value(0).name, QStringLiteral("Hałas"));
         QCOMPARE(store.resumePlace().value_or(ResumePlace()).slideId, 31);
+    }
+
+    // Writes go to the write-ahead log at once; the log is copied into the database and emptied once the store has
+    // been idle for a moment, rather than in the middle of some write.
+    void writes_leaveTheLogEmptyOnceIdle()
+    {
+        LearnerStore store(storePath());
+        const QString log = storePath() + QStringLiteral("-wal");
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(store.markPresentationRead(QStringLiteral("RADY"), i, kMorning));
+        QVERIFY(QFileInfo(log).size() > 0);
+        QTRY_COMPARE(QFileInfo(log).size(), 0);
+        QVERIFY(store.isPresentationRead(QStringLiteral("RADY"), 19));
     }
 
     void twoStores_openAtOnce_keepTheirOwnData()
