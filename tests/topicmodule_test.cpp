@@ -176,6 +176,25 @@ private slots:
         QCOMPARE(m_module->progressText(), QString());
     }
 
+    // As in a presentation window, Alt+Right and Alt+Left turn the slides: from the tree as from the slide itself.
+    void altArrows_turnTheSlides_fromTheTreeAndFromTheSlide()
+    {
+        NodeTreeView *tree = m_module->tree;
+        tree->setCurrentIndex(childNode(childNode(tree->topLevelNode(1), 0), 0)); // Oparcie: slides 30 and 31
+        PresentationFrame *presentation = m_module->presentation;
+        QCOMPARE(presentation->slidesQuery->asInteger("ID"), 30);
+        QVERIFY(QTest::qWaitForWindowActive(tree->window()));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(presentation->slidesQuery->asInteger("ID"), 31);
+        QWidget *slide = presentation->browser->focusProxy() ? presentation->browser->focusProxy() : presentation->browser;
+        slide->setFocus();
+        QTest::keyClick(slide, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(presentation->slidesQuery->asInteger("ID"), 30);
+        QTest::keyClick(slide, Qt::Key_Left, Qt::AltModifier); // the first slide: nothing before it
+        QCOMPARE(presentation->slidesQuery->asInteger("ID"), 30);
+    }
+
     void openGridRow_groupKeepsTheGridFocused_presentationFocusesTheTree()
     {
         NodeTreeView *tree = m_module->tree;

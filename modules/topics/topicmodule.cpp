@@ -8,7 +8,9 @@
 #include "shell.h"
 #include "slideindexservice.h"
 
+#include <QAction>
 #include <QHash>
+#include <QKeySequence>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableView>
@@ -45,6 +47,13 @@ TopicModule::TopicModule(AppContext &context, Shell *shell, const QString &modul
     presentation->showsStatus = true;
     listPane->layout()->addWidget(presentation);
     presentation->hide();
+    // As in a presentation window: Alt+Right and Alt+Left turn the slides from anywhere on the module's page.
+    presentation->nextAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    presentation->previousAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    for (QAction *action : {presentation->nextAction, presentation->previousAction}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        content->addAction(action);
+    }
     connect(presentation, &PresentationFrame::presentationRead, this, [this] { m_shell->showProgress(progressText()); });
     connect(presentation, &PresentationFrame::slideShown, this, &TopicModule::recordResumePlace);
 }
