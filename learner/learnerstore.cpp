@@ -140,9 +140,13 @@ bool LearnerStore::open()
         closeConnection();
         setAside();
     }
+    // What a learner got wrong is no one else's business on a shared machine. The file is made for its owner alone
+    // before SQLite opens it, as SQLite gives the log and shared-memory files beside it the store's own mode.
+    QFile file(m_path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // never over a file that could not be set aside
+        file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (openAt(m_path) && migrate()) {
-        // What a learner got wrong is no one else's business on a shared machine.
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         m_persistent = true;
         return true;
     }

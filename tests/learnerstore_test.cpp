@@ -69,9 +69,14 @@ private slots:
         QVERIFY(store.isOpen());
         QVERIFY(store.isPersistent());
         QVERIFY(QFile::exists(storePath()));
-        QCOMPARE(QFile::permissions(storePath()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteGroup | QFileDevice::WriteOther),
-                 QFileDevice::Permissions());
+        // What a learner got wrong is for no one else: the log beside the store holds the latest writes.
+        QVERIFY(store.markPresentationRead(QStringLiteral("RADY"), 1, kMorning));
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QVERIFY2(QFile::exists(storePath() + suffix), qPrintable(suffix));
+            QCOMPARE(QFile::permissions(storePath() + suffix) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                                 QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                     QFileDevice::Permissions());
+        }
         QCOMPARE(store.schemaVersion(), LearnerStore::CurrentVersion);
         QVERIFY(store.setAsidePath().isEmpty());
         QVERIFY(store.testRuns().isEmpty());
