@@ -38,6 +38,14 @@ void setMessageWindowFlags(QMessageBox &box)
     box.setWindowFlags(flags);
 }
 
+// The window a dialog belongs to: the program's active one, so that a dialog asked for by a presentation window
+// (which stays on top of the main window) opens above it rather than hidden under it; else the owner.
+QWidget *dialogParent(QWidget *owner)
+{
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : owner;
+}
+
 } // namespace
 
 void DesktopMessages::showMessage(const QString &text)
@@ -108,7 +116,7 @@ QString DesktopFileDialog::saveFileName(const QString &folder, const QString &fi
     const qsizetype bar = filter.indexOf(QLatin1Char('|'));
     const QString nameFilter =
         bar < 0 ? filter : filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
-    QFileDialog dialog(m_owner, QString(), folder, nameFilter);
+    QFileDialog dialog(dialogParent(m_owner), QString(), folder, nameFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -125,7 +133,7 @@ bool DesktopPrinter::hasPrinter()
 
 bool DesktopPrinter::choose(QPrinter &printer)
 {
-    QPrintDialog dialog(&printer, m_owner);
+    QPrintDialog dialog(&printer, dialogParent(m_owner));
     return dialog.exec() == QDialog::Accepted;
 }
 

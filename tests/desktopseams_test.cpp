@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +69,36 @@ private slots:
         else
             messages.showMessage("Błąd otwarcia bazy danych:\nbrak pliku");
         QCOMPARE(boxOnTop, windowOnTop);
+    }
+
+    // A file dialog asked for by a presentation window (which stays on top) belongs to it, so that it opens above it
+    // rather than under it; with no window of the program active it belongs to the main window.
+    void fileDialog_belongsToTheActiveWindow_orTheOwner_data()
+    {
+        QTest::addColumn<bool>("presentationActive");
+        QTest::newRow("a presentation window active") << true;
+        QTest::newRow("none active") << false;
+    }
+    void fileDialog_belongsToTheActiveWindow_orTheOwner()
+    {
+        QFETCH(bool, presentationActive);
+        QWidget owner;
+        owner.show();
+        QWidget presentation(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        presentation.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&presentation));
+        QApplication::setActiveWindow(presentationActive ? &presentation : nullptr);
+        DesktopFileDialog files;
+        files.setOwner(&owner);
+        QWidget *parent = nullptr;
+        QTimer::singleShot(0, [&parent] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                parent = dialog->parentWidget();
+                dialog->reject();
+            }
+        });
+        QVERIFY(files.saveFileName(QDir::tempPath(), "wynik.pdf", "Dokument PDF|*.pdf", "pdf").isEmpty());
+        QCOMPARE(parent, presentationActive ? &presentation : &owner);
     }
 
     // Messages and questions have a title and a close box only, as the program's other dialogs.
