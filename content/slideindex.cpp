@@ -317,7 +317,9 @@ std::optional<QVector<SlideHit>> SlideIndex::find(const QString &module, const Q
     }
     if (folded.size() < shortestPhrase)
         return std::nullopt;
-    const std::optional<QString> pattern = likePattern(folded);
+    // A slide holding the phrase holds its beginning: the index looks for that much, and the exact match below
+    // confirms the rest. A pattern of thousands of trigrams costs the index far more than the check.
+    const std::optional<QString> pattern = likePattern(folded.left(longestLookup));
     if (!pattern)
         return std::nullopt;
 

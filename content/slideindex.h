@@ -76,6 +76,8 @@ public:
 
     // Phrases shorter than this (in characters) have too few trigrams to look up.
     static constexpr int shortestPhrase = 3;
+    // The most of a phrase the index looks up; the rest is checked on the candidates.
+    static constexpr int longestLookup = 64;
 
     // The slides of module that hold the phrase, in the order of the module's search query; nothing when the index
     // cannot answer: closed, stale, a phrase too short, with LIKE's wildcards '%' or '_', or with characters it does

@@ -43,7 +43,9 @@ QMap<QString, QString> searchContent()
                    slideRecord(10, 3, 2, "<p><img src=\"zolwik.png\"> obrazek</p>") +
                    slideRecord(11, 3, 1, "<p>KRZESŁO obrotowe, ŚWIATŁO dzienne</p>") +
                    slideRecord(60, 4, 1, "<p>cytat \"w cudzysłowie\" i gwiazdka * oraz AND, OR, NOT</p>") +
-                   slideRecord(61, 4, 2, "<p>NEAR(a b) ^start col:wartość '); drop table slide; -- 100% nazwa_pliku</p>");
+                   slideRecord(61, 4, 2, "<p>NEAR(a b) ^start col:wartość '); drop table slide; -- 100% nazwa_pliku</p>") +
+                   slideRecord(62, 4, 3, "<p>Monitor ustaw na wysokości oczu, w dystansie wyciągniętej ręki od twarzy, "
+                                         "bokiem do okna.</p>");
     for (int i = 0; i < 30; ++i)
         definitions += slideRecord(100 + i, 5, 30 - i, QString("<p>wspólny tekst numer %1</p>").arg(i));
     const QString tips = nodeRecord(1, 0, "P", 1, "Rada") + slideRecord(7, 1, 2, "<p>rada o żółwiu</p>") +
@@ -147,6 +149,15 @@ private slots:
         QTest::newRow("percent as a wildcard") << false << "PRAKTYK" << "n%p" << QVector<int>{};
         QTest::newRow("underscore as a wildcard") << false << "PRAKTYK" << "b_c" << QVector<int>{};
         QTest::newRow("very long phrase") << false << "PRAKTYK" << QString(60000, 'x') << QVector<int>{};
+        // The index looks up a phrase's beginning only; the rest must still match.
+        QTest::newRow("long phrase") << false << "PRAKTYK"
+                                     << "Monitor ustaw na wysokości oczu, w dystansie wyciągniętej ręki od twarzy, "
+                                        "bokiem do okna."
+                                     << QVector<int>{62};
+        QTest::newRow("long phrase, its end differs")
+            << false << "PRAKTYK"
+            << "Monitor ustaw na wysokości oczu, w dystansie wyciągniętej ręki od twarzy, bokiem do drzwi."
+            << QVector<int>{};
 
         QTest::newRow("demo: Polish capitals") << true << "PRAKTYK" << "KRZESŁO" << QVector<int>{};
         QTest::newRow("demo: mixed case") << true << "PRAKTYK" << "Monitor" << QVector<int>{};
@@ -182,8 +193,9 @@ private slots:
             QCOMPARE(slideIds(found), expected);
 
         // Phrases of three characters or more come from the index itself, but for those with LIKE's wildcards.
-        const bool answerable = phrase.size() >= SlideIndex::shortestPhrase && !phrase.contains('%') &&
-                                !phrase.contains('_');
+        const QString lookedUp = phrase.left(SlideIndex::longestLookup);
+        const bool answerable = phrase.size() >= SlideIndex::shortestPhrase && !lookedUp.contains('%') &&
+                                !lookedUp.contains('_');
         const std::optional<QVector<SlideHit>> fromIndex = index.find(module, phrase);
         QCOMPARE(fromIndex.has_value(), answerable);
         if (answerable)
