@@ -159,15 +159,10 @@ void MainWindow::pageShown()
                       : page == quizTab      ? showQuizAction
                                              : showHomePageAction;
     action->setChecked(true);
-    if (m_windows && page == definitionsTab && m_windows->definitions)
-        showStatus(m_windows->definitions->title());
-    else if (m_windows && page == tipsTab && m_windows->tips)
-        showStatus(m_windows->tips->title());
-    else
-        showStatus(QString());
     const TopicModule *topics = page == definitionsTab && m_windows ? static_cast<TopicModule *>(m_windows->definitions)
                                 : page == tipsTab && m_windows      ? static_cast<TopicModule *>(m_windows->tips)
                                                                     : nullptr;
+    showStatus(topics ? topics->statusText() : QString());
     showProgress(topics ? topics->progressText() : QString());
     addBookmarkAction->setEnabled(topics && m_context.learner);
     if (!m_settingPage)

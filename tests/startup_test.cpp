@@ -157,6 +157,14 @@ private slots:
         QCOMPARE(nodeName(forms.definitions->tree->topLevelNode(0)), QStringLiteral("Środowisko pracy — żółw"));
         QVERIFY(run.fakes.messages.messages.isEmpty());
         QCOMPARE(f->moduleTabs->currentWidget(), before == "" ? f->homeTab : before == "tab" ? f->tipsTab : f->definitionsTab);
+        // The status bar tells about the page on screen, whatever the modules starting behind it show on theirs.
+        const QString status = f->statusInfo->text();
+        if (before.isEmpty())
+            QCOMPARE(status, QString());
+        else if (before == "tab")
+            QVERIFY2(status.startsWith(QStringLiteral("Ćwiczenia oczu")), qPrintable(status));
+        else // a link command's presentation goes by the name of its group
+            QVERIFY2(status.startsWith(QStringLiteral("Środowisko pracy — żółw;  Slajd 1 z")), qPrintable(status));
         run.fakes.messages.answers = {true};
         f->close();
     }

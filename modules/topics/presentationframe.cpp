@@ -347,8 +347,11 @@ void PresentationFrame::showSlideStatus()
         return;
     const bool any = slidesQuery->isOpen() && !slidesQuery->isEmpty();
     const QString number = any ? QString::number(slidesQuery->asInteger(QStringLiteral("KOLEJ"))) : QString();
-    m_shell->showStatus(title + QStringLiteral(";  Slajd ") + number + QStringLiteral(" z ") +
-                        QString::number(slidesQuery->recordCount()));
+    m_status = title + QStringLiteral(";  Slajd ") + number + QStringLiteral(" z ") +
+               QString::number(slidesQuery->recordCount());
+    // A module starting behind another page keeps its status until its page is shown.
+    if (isVisible())
+        m_shell->showStatus(m_status);
 }
 
 void PresentationFrame::clearHighlight()

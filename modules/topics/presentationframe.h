@@ -76,6 +76,8 @@ public:
     bool suppressLinks = false;
     // The slide counter goes to the status bar only in the module windows.
     bool showsStatus = false;
+    // What the status bar says about the slide shown: "<title>;  Slajd n z m".
+    QString statusText() const { return m_status; }
     // Set by the owners that follow the slides: the presentation window and the search window.
     std::function<void()> slideChanged;
     std::function<void(int masterId, int slideOrder)> trackSlide;
@@ -126,6 +128,7 @@ private:
     bool m_afterScrollAttached = false;
     QString m_module;
     int m_presentationId = 0;
+    QString m_status;
 };
 
 } // namespace kolva

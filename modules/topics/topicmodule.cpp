@@ -129,7 +129,9 @@ void TopicModule::displayNode(const QModelIndex &node)
         showList(true);
         presentation->hide();
         m_title = nodeName(node);
-        m_shell->showStatus(m_title);
+        // A module starting behind another page leaves that page's status alone.
+        if (content->isVisible())
+            m_shell->showStatus(m_title);
         showGroupList(treeQuery, node.data(IdRole).toInt());
         break;
     case PresentationNode:
@@ -249,6 +251,11 @@ QString TopicModule::progressText() const
         return QString();
     const QSet<int> read = m_context.learner->readPresentations(m_module) & m_presentationIds;
     return tr("Przeczytane: %1 z %2").arg(read.size()).arg(m_presentationIds.size());
+}
+
+QString TopicModule::statusText() const
+{
+    return presentation->isHidden() ? m_title : presentation->statusText();
 }
 
 std::optional<Bookmark> TopicModule::currentBookmark() const

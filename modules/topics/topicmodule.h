@@ -49,6 +49,8 @@ public:
     // The slide on screen as a bookmark (kind "slide", the module, the presentation, the slide's ID and number, the
     // presentation's name); none when no presentation is shown.
     std::optional<Bookmark> currentBookmark() const;
+    // What the status bar says about the node shown: the group's name, or the presentation's slide.
+    QString statusText() const;
 
     // Quietly selects the presentation, then its found-slide node for the slide number when there is one.
     void trackSlide(int presentationId, int slideNumber);
