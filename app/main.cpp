@@ -3,6 +3,7 @@
 #include "filmplayerwindow.h"
 #include "application.h"
 #include "appcontext.h"
+#include "applog.h"
 #include "desktopseams.h"
 #include "fbdatabase.h"
 #include "folders.h"
@@ -95,7 +96,9 @@ int main(int argc, char *argv[])
     // Opened once the instance check has passed, and closed after the last window that may write to it.
     std::unique_ptr<kolva::LearnerStore> learner;
     try {
+        qCInfo(lcStartup) << "creating the windows";
         kolva::Program program(context);
+        qCInfo(lcStartup) << "windows created";
         if (!program.shouldRun())
             return 0;
         learner = std::make_unique<kolva::LearnerStore>(kolva::LearnerStore::defaultPath());

@@ -21,6 +21,8 @@ public:
 
     // True when no password is set or the right one was entered.
     bool checkAccessPassword();
+    // Whether a password guards the start.
+    bool hasAccessPassword() const { return !storedDigest().isEmpty(); }
     void setPassword();
     void changePassword();
     void removePassword();

@@ -61,7 +61,11 @@ void ProgramLifecycle::prepareFirstShow()
     // managers honour; one asked for after the map is ignored by some of them.
     applyStartWindowState(m_window.m_settings.windowState);
     m_window.enableActions(false);
+    if (!m_window.m_passwords->hasAccessPassword())
+        loadHomePage();
+    qCInfo(lcStartup) << "attaching the database";
     openDatabase();
+    qCInfo(lcStartup) << "database attached";
     if (ProgramWindows *windows = m_window.m_windows) {
         m_window.m_windowList->setSearchWindow(windows->search);
         const std::pair<QWidget *, TreeListModule *> hosts[] = {{m_window.definitionsTab, windows->definitions},
@@ -163,20 +167,14 @@ void ProgramLifecycle::finishStartup()
         windows->splash->close();
     const bool granted = m_window.m_passwords->checkAccessPassword();
     if (granted) {
-        // The place the learner left: a link on the home page, and with "Wznawiaj" the place itself.
+        if (m_homePageRequested || loadHomePage())
+            startModulesAfterHomePage();
+        else
+            QTimer::singleShot(0, this, &ProgramLifecycle::startNextModule);
+        // The place the learner left, which "Wznawiaj" opens.
         const std::optional<ResumePlace> place =
             m_window.m_context.learner ? m_window.m_context.learner->resumePlace() : std::nullopt;
         const QString resumeCommand = place ? topicLinkCommand(place->module, place->nodeId, place->slideId) : QString();
-        const QString homePage =
-            writeHomePage(m_window.m_workingFolder,
-                          place ? tr("Kontynuuj: %1, slajd %2").arg(place->name).arg(place->slide) : QString(),
-                          resumeCommand);
-        if (!homePage.isEmpty()) {
-            m_window.homePageBrowser->loadLocalPage(homePage);
-            startModulesAfterHomePage();
-        } else {
-            QTimer::singleShot(0, this, &ProgramLifecycle::startNextModule);
-        }
         m_window.showPage(m_window.homeTab);
         m_window.moduleTabChanged();
         m_window.enableActions(true);
@@ -195,6 +193,24 @@ void ProgramLifecycle::finishStartup()
     emit m_window.startupFinished(granted);
 }
 
+bool ProgramLifecycle::loadHomePage()
+{
+    // The place the learner left gets a link at the page's end.
+    const std::optional<ResumePlace> place =
+        m_window.m_context.learner ? m_window.m_context.learner->resumePlace() : std::nullopt;
+    const QString homePage = writeHomePage(
+        m_window.m_workingFolder, place ? tr("Kontynuuj: %1, slajd %2").arg(place->name).arg(place->slide) : QString(),
+        place ? topicLinkCommand(place->module, place->nodeId, place->slideId) : QString());
+    if (homePage.isEmpty())
+        return false;
+    m_homePageRequested = true;
+    connect(
+        m_window.homePageBrowser, &QWebEngineView::loadFinished, this, [this] { m_homePageLoaded = true; },
+        Qt::SingleShotConnection);
+    m_window.homePageBrowser->loadLocalPage(homePage);
+    return true;
+}
+
 void ProgramLifecycle::startModulesAfterHomePage()
 {
     PageBrowser *browser = m_window.homePageBrowser;
@@ -207,14 +223,16 @@ void ProgramLifecycle::startModulesAfterHomePage()
     m_moduleStartFallback->start();
     // The page's picture reaches the window through the view's own widget, which paints each frame the renderer
     // sends: its first paint after the load is the page on screen.
-    connect(
-        browser, &QWebEngineView::loadFinished, this,
-        [this, browser] {
-            m_moduleStartFallback->start(500);
-            if (QWidget *surface = browser->focusProxy())
-                surface->installEventFilter(this);
-        },
-        Qt::SingleShotConnection);
+    const auto waitForPaint = [this, browser] {
+        m_moduleStartFallback->start(500);
+        if (QWidget *surface = browser->focusProxy())
+            surface->installEventFilter(this);
+    };
+    // Loaded already (its load began as the window was first shown): its next paint is as good.
+    if (m_homePageLoaded)
+        waitForPaint();
+    else
+        connect(browser, &QWebEngineView::loadFinished, this, waitForPaint, Qt::SingleShotConnection);
 }
 
 bool ProgramLifecycle::eventFilter(QObject *watched, QEvent *event)

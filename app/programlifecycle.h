@@ -14,10 +14,10 @@ class MainWindow;
 class SlideIndexService;
 class TreeListModule;
 
-// The program's start-up and shut-down around its main window: at the first show the settings, the window state,
-// the database and the module panels; once shown the splash's pause, the access password and the home page, and once
-// that is on screen the modules, one at a time; at the close the question, the other windows, the modules and the settings; at the end the working
-// folder goes.
+// The program's start-up and shut-down around its main window: at the first show the settings, the window state, the
+// home page's load where no password guards the start, the database and the module panels; once shown the splash's
+// pause, the access password and the home page, and once that is on screen the modules, one at a time; at the close
+// the question, the other windows, the modules and the settings; at the end the working folder goes.
 class ProgramLifecycle : public QObject
 {
     Q_OBJECT
@@ -55,6 +55,10 @@ private:
     // The modules start after the home page has loaded and been painted: reading a large module's tree must not
     // hold up the first page a user sees.
     void startModulesAfterHomePage();
+    // Writes the home page (with the link to the place to resume at) and starts its load; false where there is no
+    // page to show. Without an access password it starts as the window is first shown, so that the web engine's
+    // work on it goes on while the database is attached; with one, only once the password is given.
+    bool loadHomePage();
     void startNextModule();
     void allModulesStarted();
     void applyStartWindowState(int state);
@@ -77,6 +81,8 @@ private:
     bool m_overrideCursor = false;
     bool m_allModulesStarted = false;
     QTimer *m_moduleStartFallback = nullptr;
+    bool m_homePageRequested = false;
+    bool m_homePageLoaded = false;
     QString m_settingsSource;
     SlideIndexService *m_slideIndex = nullptr;
     AppContext *m_indexContext = nullptr; // where the index is handed to the modules

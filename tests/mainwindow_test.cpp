@@ -467,8 +467,11 @@ private slots:
     {
         QVERIFY(PasswordStore(storePath()).writeValue("b", passwordDigest("Tajne")));
         QStringList seenWhileOpen;
-        PasswordDialogScript script([&seenWhileOpen, this](PasswordDialog *dialog) {
+        bool homePageWhileOpen = true;
+        PasswordDialogScript script([&seenWhileOpen, &homePageWhileOpen, this](PasswordDialog *dialog) {
             QCOMPARE(dialog->mode, "KONTROLA");
+            // Nothing of the content shows behind the password: the home page is not even written.
+            homePageWhileOpen = QFile::exists(m_run->form()->workingFolder() + "sg.html");
             enter(dialog, {}, "tajne");
             QVERIFY(dialog->isVisible());
             seenWhileOpen = m_run->fakes.messages.messages;
@@ -479,7 +482,9 @@ private slots:
         QVERIFY(m_run->waitForStartup());
         QCOMPARE(script.shown, 1);
         QCOMPARE(seenWhileOpen, QStringList({"Niepoprawne hasło."}));
+        QVERIFY(!homePageWhileOpen);
         QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QVERIFY(m_run->workingFiles().contains("sg.html"));
         MainWindow *f = m_run->form();
         QVERIFY(f->isVisible());
         QCOMPARE(visiblePasswordActions(f), QStringList({"changePasswordAction", "removePasswordAction"}));
