@@ -1,6 +1,7 @@
 #include "testhistorywindow.h"
 
 #include "appcontext.h"
+#include "resultgridstyle.h"
 #include "testhistory.h"
 
 #include <QAction>
@@ -17,12 +18,6 @@
 namespace kolva {
 
 namespace {
-
-const char *const kGridStyle = R"(
-QTableWidget { color: black; background: white; alternate-background-color: #F5F5F5; gridline-color: #D8D8D8; }
-QTableWidget::item:selected:active { background: #A6CAF0; color: black; }
-QTableWidget::item:selected:!active { background: #CCCCCC; color: black; }
-)";
 
 const QColor kLineColour(126, 0, 1);
 
@@ -133,7 +128,7 @@ TestHistoryWindow::TestHistoryWindow(AppContext &context, QWidget *parent)
     runList->setAlternatingRowColors(true);
     runList->setTabKeyNavigation(false);
     runList->setWordWrap(false);
-    runList->setStyleSheet(QString::fromLatin1(kGridStyle));
+    runList->setStyleSheet(resultGridStyle());
     QHeaderView *header = runList->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch);

@@ -1,6 +1,7 @@
 #include "wronganswerswindow.h"
 
 #include "quizengine.h"
+#include "resultgridstyle.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,16 +12,6 @@
 #include <QVBoxLayout>
 
 namespace kolva {
-
-namespace {
-
-const char *const kGridStyle = R"(
-QTableWidget { color: black; background: white; alternate-background-color: #F5F5F5; gridline-color: #D8D8D8; }
-QTableWidget::item:selected:active { background: #A6CAF0; color: black; }
-QTableWidget::item:selected:!active { background: #CCCCCC; color: black; }
-)";
-
-} // namespace
 
 WrongAnswersWindow::WrongAnswersWindow(AppContext &, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -58,7 +49,7 @@ WrongAnswersWindow::WrongAnswersWindow(AppContext &, QWidget *parent)
     answersTable->setSelectionMode(QAbstractItemView::SingleSelection);
     answersTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     answersTable->setAlternatingRowColors(true);
-    answersTable->setStyleSheet(QString::fromLatin1(kGridStyle));
+    answersTable->setStyleSheet(resultGridStyle());
     layout->addWidget(answersTable, 1);
     connect(answersTable, &QTableWidget::cellClicked, this, [this] { showCurrentRowInQuiz(); });
 }

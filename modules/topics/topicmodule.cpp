@@ -4,7 +4,6 @@
 #include "appcontext.h"
 #include "contentqueries.h"
 #include "fbdatabase.h"
-#include "learnerstore.h"
 #include "shell.h"
 #include "slideindexservice.h"
 
