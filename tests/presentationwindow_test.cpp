@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QFile>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QScreen>
@@ -560,6 +561,11 @@ private slots:
         QCOMPARE(request.fileName, m_env->shell.documentsFolder() + "Trzy slajdy.pdf");
         QCOMPARE(request.filter, QStringLiteral("Pliki *.pdf|*.pdf"));
         QCOMPARE(request.defaultSuffix, QStringLiteral("pdf"));
+        // The copy is the user's like any file they save: its mode follows their umask, as the summary's PDF does.
+        QFile other(out.filePath("inny.txt"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QCOMPARE(QFile::permissions(path), QFile::permissions(other.fileName()));
 
         QPdfDocument pdf;
         QCOMPARE(pdf.load(path), QPdfDocument::Error::None);

@@ -2,8 +2,11 @@
 
 #include "pagebrowser.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QWebEngineScript>
+
+#include <sys/stat.h>
 
 namespace kolva {
 
@@ -47,10 +50,36 @@ void PagePdfWriter::pageLoaded(bool ok)
                           });
 }
 
+namespace {
+
+// The web engine writes its PDF for its owner alone; a file the user saves gets the mode of any other they save:
+// 0666 less their umask (read from /proc, as asking umask() for it would change it for every thread meanwhile).
+void giveSavedFileMode(const QString &path)
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+}
+
+} // namespace
+
 void PagePdfWriter::end(bool ok)
 {
     if (!m_page)
         return;
+    if (ok)
+        giveSavedFileMode(m_path);
     releaseComposedPage(m_url);
     m_url.clear();
     m_page->deleteLater();
