@@ -399,7 +399,8 @@ private slots:
 
         m_tests->tree->setFocus();
         QVERIFY(tabTo(m_tests->startButton));
-        QTest::keyClick(m_tests->startButton, Qt::Key_Space);
+        // A focused button takes Enter as it takes Space.
+        QTest::keyClick(m_tests->startButton, Qt::Key(confirmKey));
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->questionPage);
         for (int i = 0; i < 7; ++i) {
             QTRY_COMPARE(m_tests->questionCounter->text(), QStringLiteral("Pytanie %1/7:").arg(i + 1));
@@ -451,6 +452,8 @@ private slots:
         QVERIFY(!m_tests->showWrongAnswersButton->isEnabled());
         QVERIFY(focused());
         QCOMPARE(focused()->objectName(), QStringLiteral("repeatTestButton"));
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
     }
 
     // A to D and 1 to 4 choose only while a question awaits its answer on the page shown, as a click does.
@@ -498,7 +501,9 @@ private slots:
         QCOMPARE(m_tests->run().answers().value("101"), answerTo101);
         QCOMPARE(m_tests->run().confirmed(), confirmed);
         QCOMPARE(m_tests->run().errorCount(), errors);
-        QCOMPARE(m_tests->pages->currentWidget(), page);
+        // Return on the focused start button starts the test (without answering anything); nothing else turns a page.
+        const bool starts = place == "start page" && key == Qt::Key_Return;
+        QCOMPARE(m_tests->pages->currentWidget(), starts ? m_tests->questionPage : page);
     }
 
     void arrowsAndTab_walkTheAnswersThenTheButtons()

@@ -104,6 +104,9 @@ QuizModule::QuizModule(AppContext &context, Shell *shell, QWidget *parent)
     createStartPage();
     createQuestionPage();
     createSummaryPage();
+    // A focused button is pressed with Enter as with Space, as in a dialog (outside one Qt's buttons take Space only).
+    for (QPushButton *button : pages->findChildren<QPushButton *>())
+        button->setAutoDefault(true);
     announcer = new Announcer(listPane);
     pages->installEventFilter(this);
     pages->hide();
@@ -143,6 +146,7 @@ void QuizModule::createStartPage()
     startFont.setBold(true);
     startButton->setFont(startFont);
     page->addWidget(startButton, 0, Qt::AlignHCenter);
+    startButton->installEventFilter(this); // Enter presses it, as it presses the buttons of the other pages
     page->addStretch(2);
     questionCountLabel = label(QStringLiteral("questionCountLabel"), QString(), 13, false, startPage);
     poolSizeLabel = label(QStringLiteral("poolSizeLabel"), QString(), 13, false, startPage);
@@ -869,6 +873,15 @@ bool QuizModule::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == pages && event->type() == QEvent::KeyPress)
         return handleQuestionKey(static_cast<QKeyEvent *>(event));
+    if (watched == startButton && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                startButton->click();
+            return true;
+        }
+    }
     for (int i = 0; i < 4; ++i) {
         if (watched != answerTexts[i] && watched != answerLetterLabels[i])
             continue;
