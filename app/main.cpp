@@ -45,6 +45,7 @@ int main(int argc, char *argv[])
         qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
     kolva::registerContentScheme();
     kolva::shareContentRenderer();
+    kolva::composePagesInSoftware();
     kolva::selectMediaBackend();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     kolva::Application app(argc, argv);

@@ -126,6 +126,7 @@ QRect globalRect(QWidget *widget)
 int main(int argc, char *argv[])
 {
     kolva::registerContentScheme();
+    kolva::composePagesInSoftware(); // as the program does; the anchor beside it in the same process shares it
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 #include <sys/stat.h>
 
@@ -99,6 +100,22 @@ void settle(int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// Each process of the tree on a line of its own: its name and where its proportional set lies, for finding which
+// process grows with the windows.
+void printProcesses()
+{
+    for (qint64 pid : processTree()) {
+        QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+        if (!name.open(QIODevice::ReadOnly))
+            continue;
+        std::printf("    %-16s PSS %7.1f MB (anonymous %7.1f, files %6.1f, shared memory %6.1f)\n",
+                    name.readAll().trimmed().constData(), procValue(pid, "smaps_rollup", "Pss:") / 1024.0,
+                    procValue(pid, "smaps_rollup", "Pss_Anon:") / 1024.0,
+                    procValue(pid, "smaps_rollup", "Pss_File:") / 1024.0,
+                    procValue(pid, "smaps_rollup", "Pss_Shmem:") / 1024.0);
+    }
+}
+
 void print(const char *what, const Memory &memory)
 {
     std::printf("%-32s %3d processes  RSS %7.1f MB  PSS %7.1f MB\n", what, memory.processes, memory.rssMb,
@@ -111,6 +128,10 @@ int main(int argc, char *argv[])
 {
     registerContentScheme();
     shareContentRenderer(); // as the program does
+    // So does the program compose its pages; the anchor's bare views keep the engine's defaults, as any program's.
+    const bool anchorRun = std::find(argv, argv + argc, std::string_view("--bare")) != argv + argc;
+    if (!anchorRun)
+        composePagesInSoftware();
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -158,6 +179,7 @@ int main(int argc, char *argv[])
             const Memory bare = measure();
             print("anchor: after start-up", started);
             print(qPrintable(QStringLiteral("with %1 bare web views").arg(views.size())), bare);
+            printProcesses();
             std::printf("bare views added PSS %.1f MB\n", bare.pssMb - started.pssMb);
             views.clear();
             run.fakes.messages.answers = {true};
@@ -189,6 +211,7 @@ int main(int argc, char *argv[])
 
         std::printf("%s, %lld windows (%s)\n", qPrintable(folder), qlonglong(commands.size()), qPrintable(kind));
         print("after start-up", started);
+        printProcesses();
         QElapsedTimer clock;
         clock.start();
         for (const QString &command : std::as_const(commands)) {
@@ -209,12 +232,15 @@ int main(int argc, char *argv[])
         settle(2000);
         const Memory opened = measure();
         print(qPrintable(QStringLiteral("with %1 windows open").arg(commands.size())), opened);
+        printProcesses();
         if (!commands.isEmpty()) {
             std::printf("per window: RSS %.1f MB, PSS %.1f MB; opening took %.0f ms in all\n",
                         (opened.rssMb - started.rssMb) / commands.size(),
                         (opened.pssMb - started.pssMb) / commands.size(), openMs);
         }
 
+        // KOLVA_BENCH_HOLD=<seconds>: the windows stay open that long after the measurement, to be looked at.
+        settle(qEnvironmentVariableIntValue("KOLVA_BENCH_HOLD") * 1000);
         ownMb = opened.pssMb - started.pssMb;
         windowCount = commands.size();
 

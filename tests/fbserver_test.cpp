@@ -299,6 +299,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     registerContentScheme();
+    kolva::composePagesInSoftware(); // as the program does
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv);
     FbServerTest test;

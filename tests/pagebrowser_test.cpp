@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEngineProfile>
 
 using namespace kolva;
@@ -283,6 +285,25 @@ private slots:
         QCOMPARE(computed(after, "p", "color"), plainText);
     }
 
+    // The program composes its pages in software (the test's main chooses it as the program's does): a page's frame
+    // must still reach the view, its colours and its pictures.
+    void pages_composedInSoftware_arePaintedIntoTheView()
+    {
+        PageBrowser browser;
+        browser.resize(300, 200);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        auto *scene = qobject_cast<QQuickWidget *>(browser.focusProxy());
+        QVERIFY(scene);
+        QCOMPARE(scene->quickWindow()->rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+        QVERIFY(load(browser, page({"<style>body { background: #c03020; margin: 0 }</style>",
+                                    "<img style=\"display: block; width: 100px; height: 100px\" src=\"" +
+                                        m_data.path() + "/obraz.png\">"})));
+        const auto colourAt = [&browser](int x, int y) { return browser.grab().toImage().pixelColor(x, y); };
+        QTRY_COMPARE_WITH_TIMEOUT(colourAt(250, 150), QColor(0xc0, 0x30, 0x20), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(colourAt(50, 50), QColor(Qt::darkCyan), 10000);
+    }
+
     void contentPages_ofSeveralViews_shareOneRendererProcess()
     {
         std::vector<std::unique_ptr<PageBrowser>> views;
@@ -396,6 +417,7 @@ int main(int argc, char *argv[])
 {
     registerContentScheme();
     shareContentRenderer();
+    kolva::composePagesInSoftware(); // as the program does
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     PageBrowserTest test;

@@ -793,6 +793,7 @@ int main(int argc, char *argv[])
     // A screen of 1280 x 1024 instead of the offscreen platform's 800 x 600, which would limit the windows' size.
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KOLVA_SCREEN_CONFIG);
+    kolva::composePagesInSoftware(); // as the program does
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     PresentationWindowTest test;

@@ -352,6 +352,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     registerContentScheme();
+    kolva::composePagesInSoftware(); // as the program does
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     StartupTest test;

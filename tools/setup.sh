@@ -10,6 +10,8 @@ packages=(
     clang libclang-rt-dev
     # Qt 6
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
+    # Qt Quick: the web views' scene, composed in software by the program
+    qt6-declarative-dev
     libqt6sql6-ibase libqt6svg6 qt6-image-formats-plugins
     # the learner's own store and the search index: Qt SQL's SQLite driver (SQLite 3.40, FTS5 with trigrams)
     libqt6sql6-sqlite

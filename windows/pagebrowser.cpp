@@ -17,6 +17,7 @@
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -245,6 +246,12 @@ void shareContentRenderer()
     if (!flags.isEmpty())
         flags += ' ';
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + flag);
+}
+
+void composePagesInSoftware()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder)

@@ -19,6 +19,14 @@ void registerContentScheme();
 // Must run before the application object exists.
 void shareContentRenderer();
 
+// The pages' frames composed by the processor and painted into the windows as pictures, rather than through OpenGL:
+// Qt Quick's software scene graph, which also turns the web engine to its software compositor. A page view then
+// keeps about a third of the memory (no OpenGL context or surface per window) and a slide is on screen sooner; where
+// OpenGL is itself emulated by the processor (no graphics card, a virtual machine) the difference is largest. An
+// environment that names a scene graph itself (QT_QUICK_BACKEND) keeps its choice. Must run before the first page
+// view exists; the program calls it before the application object.
+void composePagesInSoftware();
+
 // Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
