@@ -422,8 +422,13 @@ private slots:
             QTest::keyClick(focused(), Qt::Key(confirmKey));
             QVERIFY(m_tests->run().confirmed());
             if (m_tests->answerStatus->text() == QStringLiteral("Błędna odpowiedź")) {
-                QVERIFY(tabTo(m_tests->nextButton));
-                QTest::keyClick(focused(), Qt::Key_Space);
+                // Enter goes on from the judged answer; Space only on "Dalej".
+                if (confirmKey == Qt::Key_Space) {
+                    QVERIFY(tabTo(m_tests->nextButton));
+                    QTest::keyClick(focused(), Qt::Key_Space);
+                } else {
+                    QTest::keyClick(focused(), Qt::Key(confirmKey));
+                }
             }
         }
         QTRY_COMPARE(m_tests->pages->currentWidget(), m_tests->summaryPage);
@@ -495,15 +500,23 @@ private slots:
                                        : static_cast<QWidget *>(m_tests->answerPanels[0]);
         }
         QWidget *page = m_tests->pages->currentWidget();
+        const QString counter = m_tests->questionCounter->text();
         const int errors = m_tests->run().errorCount();
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key));
         QCOMPARE(m_tests->run().answers().value("101"), answerTo101);
-        QCOMPARE(m_tests->run().confirmed(), confirmed);
         QCOMPARE(m_tests->run().errorCount(), errors);
         // Return on the focused start button starts the test (without answering anything); nothing else turns a page.
         const bool starts = place == "start page" && key == Qt::Key_Return;
         QCOMPARE(m_tests->pages->currentWidget(), starts ? m_tests->questionPage : page);
+        // Return after the answer was judged goes on to the next question, as "Dalej" does; nothing else does.
+        const bool goesOn = place == "answered" && key == Qt::Key_Return;
+        QCOMPARE(m_tests->run().confirmed(), confirmed && !goesOn);
+        if (page == m_tests->questionPage) {
+            QCOMPARE(m_tests->questionCounter->text(), goesOn ? QStringLiteral("Pytanie 2/7:") : counter);
+            if (goesOn)
+                QVERIFY2(m_tests->answerPanels[0]->hasFocus(), "a new question starts at its first answer");
+        }
     }
 
     void arrowsAndTab_walkTheAnswersThenTheButtons()

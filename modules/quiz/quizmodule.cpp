@@ -861,8 +861,13 @@ bool QuizModule::handleQuestionKey(QKeyEvent *key)
         // A focused button or check box keeps its own handling of Enter.
         if (qobject_cast<QAbstractButton *>(focus))
             return false;
-        if (!key->isAutoRepeat() && confirmButton->isEnabled())
+        // Enter confirms the chosen answer; once the answer is judged it goes on, as "Dalej" does.
+        if (key->isAutoRepeat())
+            return true;
+        if (confirmButton->isEnabled())
             confirmChosenAnswer();
+        else if (m_run.confirmed())
+            goToNextQuestion();
         return true;
     default:
         return false;
