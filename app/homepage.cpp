@@ -6,6 +6,8 @@
 #include "windows1250.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kolva {
 
@@ -48,6 +50,23 @@ QString writeHomePage(const QString &workingFolder, const QString &continueText,
     writeResourceFile(workingFolder, QStringLiteral("PNG_SG03"), QStringLiteral("SG_TytulProgramu03.png"));
     writeResourceFile(workingFolder, QStringLiteral("PNG_SG04"), QStringLiteral("SG_Wydawca.png"));
     return path;
+}
+
+QString continueLinkScript(const QString &text, const QString &command)
+{
+    const QByteArray arguments = QJsonDocument(QJsonArray{text, command}).toJson(QJsonDocument::Compact);
+    return QStringLiteral("(function (text, command) {"
+                          " var paragraph = document.getElementById('kontynuuj');"
+                          " if (!text || !command) { if (paragraph) paragraph.remove(); return; }"
+                          " if (!paragraph) {"
+                          "  paragraph = document.createElement('p'); paragraph.id = 'kontynuuj';"
+                          "  paragraph.appendChild(document.createElement('b')).appendChild(document.createElement('a'));"
+                          "  document.body.appendChild(paragraph);"
+                          " }"
+                          " var link = paragraph.querySelector('a');"
+                          " link.textContent = text; link.setAttribute('href', command);"
+                          "}).apply(null, %1);")
+        .arg(QString::fromUtf8(arguments));
 }
 
 } // namespace kolva

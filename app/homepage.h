@@ -13,4 +13,8 @@ QString writeHomePage(const QString &workingFolder, const QString &continueText 
 // The home page's HTML with a paragraph linking to command before the end of its body; the text is escaped.
 QString withContinueLink(const QString &page, const QString &text, const QString &command);
 
+// A script that makes the shown home page's link what withContinueLink() writes: its text and command changed, the
+// paragraph added where the page has none, or taken away when text is empty. The strings reach it as JSON literals.
+QString continueLinkScript(const QString &text, const QString &command);
+
 } // namespace kolva

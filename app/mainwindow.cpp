@@ -152,6 +152,8 @@ void MainWindow::pageShown()
     if (TreeListModule *module = moduleOfPage(page)) {
         module->ensureStarted();
         m_lifecycle->modulePageShown();
+    } else if (page == homeTab) {
+        m_lifecycle->homePageShown();
     }
     QAction *action = page == definitionsTab ? showDefinitionsAction
                       : page == tipsTab      ? showTipsAction

@@ -34,6 +34,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <tuple>
+
 namespace kolva {
 
 ProgramLifecycle::ProgramLifecycle(MainWindow &window)
@@ -193,14 +195,21 @@ void ProgramLifecycle::finishStartup()
     emit m_window.startupFinished(granted);
 }
 
+std::pair<QString, QString> ProgramLifecycle::continueLink() const
+{
+    const std::optional<ResumePlace> place =
+        m_window.m_context.learner ? m_window.m_context.learner->resumePlace() : std::nullopt;
+    if (!place)
+        return {};
+    return {tr("Kontynuuj: %1, slajd %2").arg(place->name).arg(place->slide),
+            topicLinkCommand(place->module, place->nodeId, place->slideId)};
+}
+
 bool ProgramLifecycle::loadHomePage()
 {
     // The place the learner left gets a link at the page's end.
-    const std::optional<ResumePlace> place =
-        m_window.m_context.learner ? m_window.m_context.learner->resumePlace() : std::nullopt;
-    const QString homePage = writeHomePage(
-        m_window.m_workingFolder, place ? tr("Kontynuuj: %1, slajd %2").arg(place->name).arg(place->slide) : QString(),
-        place ? topicLinkCommand(place->module, place->nodeId, place->slideId) : QString());
+    std::tie(m_continueText, m_continueCommand) = continueLink();
+    const QString homePage = writeHomePage(m_window.m_workingFolder, m_continueText, m_continueCommand);
     if (homePage.isEmpty())
         return false;
     m_homePageRequested = true;
@@ -209,6 +218,20 @@ bool ProgramLifecycle::loadHomePage()
         Qt::SingleShotConnection);
     m_window.homePageBrowser->loadLocalPage(homePage);
     return true;
+}
+
+void ProgramLifecycle::homePageShown()
+{
+    if (!m_startupDone || !m_homePageRequested)
+        return;
+    const auto [text, command] = continueLink();
+    if (text == m_continueText && command == m_continueCommand)
+        return;
+    m_continueText = text;
+    m_continueCommand = command;
+    // The file too, for a page shown again after its renderer has gone.
+    writeHomePage(m_window.m_workingFolder, m_continueText, m_continueCommand);
+    m_window.homePageBrowser->page()->runJavaScript(continueLinkScript(m_continueText, m_continueCommand));
 }
 
 void ProgramLifecycle::startModulesAfterHomePage()

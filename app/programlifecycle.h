@@ -3,6 +3,7 @@
 #include "fbdatabase.h"
 
 #include <QObject>
+#include <utility>
 #include <QVector>
 
 class QTimer;
@@ -33,6 +34,8 @@ public:
     void startAllModules();
     // A module's page is on screen: the others need not wait for the home page any more.
     void modulePageShown();
+    // The home page came on screen: its "Kontynuuj" link follows the learner's latest place.
+    void homePageShown();
 
     void prepareFirstShow();
     void startModules();
@@ -59,6 +62,8 @@ private:
     // page to show. Without an access password it starts as the window is first shown, so that the web engine's
     // work on it goes on while the database is attached; with one, only once the password is given.
     bool loadHomePage();
+    // The learner's place to go back to, as the home page's link text and link command.
+    std::pair<QString, QString> continueLink() const;
     void startNextModule();
     void allModulesStarted();
     void applyStartWindowState(int state);
@@ -83,6 +88,9 @@ private:
     QTimer *m_moduleStartFallback = nullptr;
     bool m_homePageRequested = false;
     bool m_homePageLoaded = false;
+    // The link the home page shows: its text and its link command (both empty without a place to go back to).
+    QString m_continueText;
+    QString m_continueCommand;
     QString m_settingsSource;
     SlideIndexService *m_slideIndex = nullptr;
     AppContext *m_indexContext = nullptr; // where the index is handed to the modules

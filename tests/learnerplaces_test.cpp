@@ -228,6 +228,40 @@ private slots:
         QTEST(withContinueLink(page, text, "OR0_PR_2_11"), "expected");
     }
 
+    // The home page on screen follows the learner without a reload: the script leaves the link as the page written
+    // anew would have it.
+    void continueLinkScript_leavesTheShownLinkAsAWrittenPageWouldHaveIt_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("changed") << "Kontynuuj: A, slajd 1" << "Kontynuuj: B, slajd 3" << "OR0_WR_5_7";
+        QTest::newRow("added") << "" << "Kontynuuj: B, slajd 3" << "OR0_PR_2_11";
+        QTest::newRow("taken away") << "Kontynuuj: A, slajd 1" << "" << "";
+        QTest::newRow("quotes and markup are text")
+            << "" << "Kontynuuj: \"A\" & 'B' </script><b>, slajd 1" << "OR0_PR_2_11";
+    }
+    void continueLinkScript_leavesTheShownLinkAsAWrittenPageWouldHaveIt()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, text);
+        QFETCH(QString, command);
+        PageBrowser browser;
+        browser.show();
+        QSignalSpy loaded(&browser, &QWebEngineView::loadFinished);
+        browser.loadPage({withContinueLink("<html><body><p>A</p>\r\n</body></html>", shown, "OR0_PR_2_10")});
+        QVERIFY(loaded.wait(15000));
+        evaluate(browser.page(), continueLinkScript(text, command));
+        const int links = evaluate(browser.page(), "document.querySelectorAll('#kontynuuj').length").toInt();
+        QCOMPARE(links, text.isEmpty() ? 0 : 1);
+        if (links == 1) {
+            QCOMPARE(evaluate(browser.page(), "document.querySelector('#kontynuuj b a').textContent").toString(), text);
+            QCOMPARE(evaluate(browser.page(), "document.querySelector('#kontynuuj a').getAttribute('href')").toString(),
+                     command);
+        }
+        QCOMPARE(evaluate(browser.page(), "document.body.firstElementChild.textContent").toString(), "A");
+    }
+
     // The place is the last slide shown in a topic module (never the first node a module's own start shows); the
     // next start links to it from the home page and, with "Wznawiaj tam, gdzie skończyłem", opens it.
     void resume_linksFromTheHomePage_andReopensTheSlideWhenAsked()
@@ -287,6 +321,15 @@ private slots:
         QCOMPARE(run.program->windows().definitions->presentation->slidesQuery->asInteger("ID"), 11);
         QVERIFY(f->homePageBrowser->url().fileName() == "sg.html");
         QVERIFY(evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a') !== null").toBool());
+        QCOMPARE(navigated.size(), 0);
+        // Back on the home page after going elsewhere, the link goes to the new place, on screen and in the file.
+        f->runLinkCommand("OR0_PR_2_10");
+        f->showHomePage();
+        QTRY_COMPARE(evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a').textContent"),
+                     QVariant("Kontynuuj: Oświetlenie stanowiska, slajd 1"));
+        QCOMPARE(evaluate(f->homePageBrowser->page(), "document.querySelector('#kontynuuj a').getAttribute('href')"),
+                 QVariant("OR0_PR_2_10"));
+        QVERIFY(homePageText(run).contains("<a href=\"OR0_PR_2_10\">Kontynuuj: Oświetlenie stanowiska, slajd 1</a>"));
         QCOMPARE(navigated.size(), 0);
         run.fakes.messages.answers = {true};
         run.form()->close();
