@@ -6,6 +6,7 @@
 #include "panelhost.h"
 #include "windowenvironment.h"
 
+#include <algorithm>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -435,6 +436,30 @@ private slots:
         QCOMPARE(outcome(), byMouse);
         // The keyboard goes on from the summary: the review of mistakes first, and a repeat back to the start.
         QCOMPARE(focused()->objectName(), QStringLiteral("showWrongAnswersButton"));
+        // Tab walks the summary's buttons in the order they are seen: from the top, then from left to right.
+        QList<QPushButton *> buttons;
+        for (QPushButton *button : m_tests->summaryPage->findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->isEnabled())
+                buttons.append(button);
+        }
+        QVERIFY(buttons.size() >= 3);
+        std::sort(buttons.begin(), buttons.end(), [](const QPushButton *a, const QPushButton *b) {
+            const QRect ra(a->mapToGlobal(QPoint()), a->size()), rb(b->mapToGlobal(QPoint()), b->size());
+            if (ra.center().y() < rb.top()) // a row above
+                return true;
+            if (rb.center().y() < ra.top())
+                return false;
+            return ra.x() < rb.x();
+        });
+        QStringList seen, walked;
+        for (const QPushButton *button : buttons)
+            seen.append(button->objectName());
+        for (int i = 0; i < buttons.size(); ++i) {
+            walked.append(focused()->objectName());
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        }
+        QCOMPARE(walked, seen);
+        buttons.first()->setFocus();
         QVERIFY(tabTo(m_tests->repeatTestButton));
         QTest::keyClick(focused(), Qt::Key_Space);
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);

@@ -333,6 +333,11 @@ void QuizModule::createSummaryPage()
     page->addLayout(bottom);
     nameAfterCaption({showWrongAnswersButton, repeatTestButton, nextTestButton, retakeWrongButton, savePdfButton,
                       historyButton});
+    // Tab goes as the eye does: the review above, then the bottom row from left to right.
+    QWidget *const summaryOrder[] = {showWrongAnswersButton, repeatTestButton, retakeWrongButton,
+                                     savePdfButton,          historyButton,    nextTestButton};
+    for (int i = 1; i < int(std::size(summaryOrder)); ++i)
+        QWidget::setTabOrder(summaryOrder[i - 1], summaryOrder[i]);
     pages->addWidget(summaryPage);
     connect(retakeWrongButton, &QPushButton::clicked, this, &QuizModule::retakeWrongAnswers);
     connect(savePdfButton, &QPushButton::clicked, this, &QuizModule::saveSummaryAsPdf);
