@@ -173,15 +173,13 @@ void ProgramLifecycle::finishStartup()
             startModulesAfterHomePage();
         else
             QTimer::singleShot(0, this, &ProgramLifecycle::startNextModule);
-        // The place the learner left, which "Wznawiaj" opens.
-        const std::optional<ResumePlace> place =
-            m_window.m_context.learner ? m_window.m_context.learner->resumePlace() : std::nullopt;
-        const QString resumeCommand = place ? topicLinkCommand(place->module, place->nodeId, place->slideId) : QString();
+        // The place the learner left, which "Wznawiaj" opens: the one the home page links to.
+        const QString resumeCommand = m_continueCommand;
         m_window.showPage(m_window.homeTab);
         m_window.moduleTabChanged();
         m_window.enableActions(true);
         m_window.updateWindowActions();
-        if (place && m_window.m_settings.resume)
+        if (!resumeCommand.isEmpty() && m_window.m_settings.resume)
             QTimer::singleShot(0, &m_window, [this, resumeCommand] { m_window.runLinkCommand(resumeCommand); });
     } else {
         m_askOnClose = false;

@@ -3,8 +3,9 @@
 #include "fbdatabase.h"
 
 #include <QObject>
-#include <utility>
 #include <QVector>
+
+#include <utility>
 
 class QTimer;
 

@@ -6,7 +6,6 @@
 #include "panelhost.h"
 #include "windowenvironment.h"
 
-#include <algorithm>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +18,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace kolva;
 using namespace kolva::testing;
