@@ -5,6 +5,7 @@
 #include "focusmark.h"
 #include "pagebrowser.h"
 #include "pagepdfwriter.h"
+#include "pagerest.h"
 #include "windowenvironment.h"
 
 #include <QAccessible>
@@ -541,6 +542,68 @@ private slots:
         window->strip->setFocus(Qt::MouseFocusReason);
         window->focusTimer->start();
         QTRY_VERIFY(window->frame->browser->focusProxy()->hasFocus());
+    }
+
+    // A window the user has left lets its page rest, still showing it, even through a repaint of the whole window;
+    // using the window again wakes the page.
+    void pageRest_ofALeftWindow_keepsItsPicture_andWakesWhenUsed_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<bool>("sameSlide");
+        QTest::newRow("activated") << "activate" << true;
+        QTest::newRow("another slide") << "next" << false;
+        QTest::newRow("pointer enters") << "pointer" << true; // last: the pointer stays where it went
+    }
+
+    void pageRest_ofALeftWindow_keepsItsPicture_andWakesWhenUsed()
+    {
+        QFETCH(QString, use);
+        QFETCH(bool, sameSlide);
+        PresentationWindow *left = open(1, 0, true, 1);
+        PresentationWindow *used = open(2, 0, true, 2);
+        PageBrowser *view = left->frame->browser;
+        // What the screen shows of the left window's page: its share of the window's backing store.
+        const auto shown = [&] {
+            const QRect area(view->mapTo(left, QPoint(0, 0)), view->size());
+            return QGuiApplication::primaryScreen()->grabWindow(left->winId()).toImage().copy(area);
+        };
+        const auto hasText = [](const QImage &image) {
+            // Inside the view's edge, which is dark itself.
+            for (int y = 4; y < image.height() - 4; y += 2) {
+                for (int x = 4; x < image.width() - 4; x += 2) {
+                    if (qGray(image.pixel(x, y)) < 128)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(hasText(shown()));
+        const QImage painted = shown();
+        QVERIFY(!left->pageRest->isResting());
+
+        QVERIFY(activate(used));
+        QTRY_VERIFY_WITH_TIMEOUT(left->pageRest->isResting(), 5000);
+        QVERIFY(!view->page()->isVisible());
+        QVERIFY(!used->pageRest->isResting());
+        left->repaint();
+        QCOMPARE(shown(), painted);
+
+        if (use == "activate") {
+            QVERIFY(activate(left));
+        } else if (use == "pointer") {
+            QTest::mouseMove(left, left->rect().center());
+            QTRY_VERIFY(left->underMouse());
+        } else {
+            left->showNextSlide();
+        }
+        QTRY_VERIFY(view->page()->isVisible());
+        QVERIFY(!left->pageRest->isResting());
+        if (sameSlide) {
+            left->repaint();
+            QTRY_COMPARE(shown(), painted);
+        } else {
+            QTRY_VERIFY(hasText(shown()) && shown() != painted);
+        }
     }
 
     void saveAsPdf_threeSlides_givesThreeLandscapePagesInOrder()

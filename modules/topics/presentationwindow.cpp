@@ -6,6 +6,7 @@
 #include "fbdatabase.h"
 #include "pagebrowser.h"
 #include "pagecomposer.h"
+#include "pagerest.h"
 #include "pagepdfwriter.h"
 #include "pdftarget.h"
 #include "presentationpdf.h"
@@ -363,6 +364,8 @@ PresentationWindow::PresentationWindow(AppContext &context, Shell *shell, QWidge
     frame->setObjectName(QStringLiteral("frame"));
     frame->slideChanged = [this] { slideChanged(); };
     layout->addWidget(frame, 1);
+    // Presentations left open beside the one being read give back most of what their pages hold for painting.
+    pageRest = new PageRest(frame->browser);
     topLine = new QWidget(this);
     topLine->setObjectName(QStringLiteral("topLine"));
     topLine->setFixedHeight(2);

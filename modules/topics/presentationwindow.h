@@ -18,6 +18,7 @@ class QToolButton;
 namespace kolva {
 
 class PagePdfWriter;
+class PageRest;
 
 struct AppContext;
 class FbQuery;
@@ -145,6 +146,7 @@ public:
     QAction *savePdfAction = nullptr;
     QToolButton *savePdfButton = nullptr;
     PagePdfWriter *pdfWriter = nullptr;
+    PageRest *pageRest = nullptr;
     QTimer *focusTimer = nullptr;
     FbQuery *slideNamesQuery = nullptr;
 
