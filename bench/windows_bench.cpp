@@ -10,6 +10,7 @@
 #include "presentationwindow.h"
 #include "fbdatabase.h"
 #include "pagebrowser.h"
+#include "pagerest.h"
 #include "programrun.h"
 
 #include <QApplication>
@@ -232,6 +233,11 @@ int main(int argc, char *argv[])
         settle(2000);
         const Memory opened = measure();
         print(qPrintable(QStringLiteral("with %1 windows open").arg(commands.size())), opened);
+        // The windows left behind let their pages rest (neither active nor under the pointer for a second).
+        const QList<PresentationWindow *> windows = form->presentationWindows();
+        const auto resting = std::count_if(windows.begin(), windows.end(),
+                                           [](PresentationWindow *window) { return window->pageRest->isResting(); });
+        std::printf("pages resting: %lld of %lld\n", qlonglong(resting), qlonglong(windows.size()));
         printProcesses();
         if (!commands.isEmpty()) {
             std::printf("per window: RSS %.1f MB, PSS %.1f MB; opening took %.0f ms in all\n",
