@@ -551,8 +551,8 @@ private slots:
         QTest::addColumn<QString>("use");
         QTest::addColumn<bool>("sameSlide");
         QTest::newRow("activated") << "activate" << true;
+        QTest::newRow("pointer enters") << "pointer" << true;
         QTest::newRow("another slide") << "next" << false;
-        QTest::newRow("pointer enters") << "pointer" << true; // last: the pointer stays where it went
     }
 
     void pageRest_ofALeftWindow_keepsItsPicture_andWakesWhenUsed()
@@ -604,6 +604,33 @@ private slots:
         } else {
             QTRY_VERIFY(hasText(shown()) && shown() != painted);
         }
+        if (use == "pointer") {
+            QTest::mouseMove(left, QPoint(-50, -50));
+            QTRY_VERIFY(!left->underMouse());
+        }
+    }
+
+    // Waking a window that shows a picture slide leaves its page hidden: the view is not on screen, and shows its
+    // page again with the next HTML slide.
+    void pageRest_wakingOnAPictureSlide_leavesThePageToTheView()
+    {
+        PresentationWindow *left = open(1, 102, true, 1);
+        PresentationWindow *used = open(2, 0, true, 2);
+        PageBrowser *view = left->frame->browser;
+        QTRY_VERIFY(!view->page()->isLoading());
+        QVERIFY(activate(used));
+        QTRY_VERIFY_WITH_TIMEOUT(left->pageRest->isResting(), 5000);
+
+        left->showNextSlide();
+        QCOMPARE(left->frame->slideType, QStringLiteral("PNG"));
+        QVERIFY(activate(left));
+        QVERIFY(!left->pageRest->isResting());
+        QVERIFY(!view->page()->isVisible());
+
+        left->showNextSlide();
+        QCOMPARE(left->frame->slideType, QStringLiteral("HTML"));
+        QTRY_VERIFY(view->page()->isVisible());
+        QTRY_VERIFY(view->updatesEnabled());
     }
 
     void saveAsPdf_threeSlides_givesThreeLandscapePagesInOrder()

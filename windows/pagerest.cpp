@@ -99,7 +99,9 @@ void PageRest::wake()
     if (!m_resting)
         return;
     m_resting = false;
-    m_view->page()->setVisible(true);
+    // A view off screen (a picture slide in its place, a hidden window) shows its page itself when it comes back.
+    if (m_view->isVisible())
+        m_view->page()->setVisible(true);
     m_paintTimer.start();
 }
 
