@@ -34,10 +34,8 @@ PageRest::PageRest(QWebEngineView *view)
     // The view itself wakes the page when it is shown again (a window restored from the task bar, an HTML slide
     // after a picture one).
     connect(page, &QWebEnginePage::visibleChanged, this, [this](bool visible) {
-        if (visible && m_resting) {
-            m_resting = false;
-            m_paintTimer.start();
-        }
+        if (visible)
+            wake();
     });
     m_window->installEventFilter(this);
 }

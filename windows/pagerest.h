@@ -27,14 +27,14 @@ public:
     explicit PageRest(QWebEngineView *view);
 
     bool isResting() const { return m_resting; }
-    // The rest the window's state calls for, now rather than after the delay.
-    void reconsider();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool mayRest() const;
+    // Wakes the page at once when the window's state forbids rest, else lets it rest after the delay.
+    void reconsider();
     void rest();
     void wake();
     void showPage();
