@@ -7,17 +7,38 @@ namespace kolva {
 
 namespace {
 
-// Qt has no built-in converter for the code page; Debian's Qt reaches ICU's by name. Each thread keeps its decoder:
-// opening one costs more than converting a short field. An encoder is made for each text, because one that met a
-// character outside the code page does not reliably report the next.
+// Qt has no built-in converter for the code page; Debian's Qt reaches ICU's by name. An encoder is made for each
+// text, because one that met a character outside the code page does not reliably report the next.
 constexpr auto kCodePage = "windows-1250";
+
+// The code page maps each byte to one UTF-16 unit, so decoding is a table of ICU's own answers for the 256 bytes.
+// Calling ICU for each field made opening a 100,000-node module 270 ms instead of 220 (kolva-bench-module).
+struct DecodingTable
+{
+    char16_t units[256];
+
+    DecodingTable()
+    {
+        QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
+        for (int byte = 0; byte < 256; ++byte) {
+            const char one = char(byte);
+            const QString unit = decoder.decode(QByteArrayView(&one, 1));
+            units[byte] = unit.size() == 1 ? unit.front().unicode() : char16_t(0xFFFD);
+        }
+    }
+};
 
 } // namespace
 
 QString fromWindows1250(const char *data, qsizetype size)
 {
-    thread_local QStringDecoder decoder(kCodePage, QStringConverter::Flag::Stateless);
-    return decoder.decode(QByteArrayView(data, size));
+    static const DecodingTable table;
+    QString text(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(data);
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = table.units[in[i]];
+    return text;
 }
 
 QByteArray toWindows1250(const QString &text)

@@ -1,5 +1,6 @@
 #include "windows1250.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 using namespace kolva;
@@ -32,6 +33,20 @@ private slots:
         for (int i = 0; i < 256; ++i)
             all.append(char(i));
         QCOMPARE(toWindows1250(fromWindows1250(all)), all);
+    }
+
+    // Decoding answers what the system's converter answers, for every byte and wherever it stands in a text.
+    void fromWindows1250_everyByte_asTheConverterDecodesIt()
+    {
+        QByteArray text("Za\xBF\xF3\xB3\xE6 "); // "Zażółć "
+        for (int i = 255; i >= 0; --i)
+            text.append(char(i)).append('x');
+        QStringDecoder converter("windows-1250", QStringConverter::Flag::Stateless);
+        QVERIFY(converter.isValid());
+        const QString expected = converter.decode(text);
+        QCOMPARE(expected.size(), text.size());
+        QCOMPARE(fromWindows1250(text), expected);
+        QCOMPARE(fromWindows1250(text.constData() + 3, 4), expected.mid(3, 4));
     }
 
     void toWindows1250_characterOutsideCodePage_becomesQuestionMark_data()
