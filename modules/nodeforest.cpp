@@ -77,6 +77,10 @@ NodeForest NodeForest::prunedTo(const std::function<bool(const TreeNode &)> &kee
 NodeForest buildNodeForest(const TreeRowsByParent &rows, const std::function<int(const TreeRow &)> &kindOf)
 {
     NodeForest forest;
+    qsizetype rowCount = 0;
+    for (const QVector<TreeRow> &siblings : rows)
+        rowCount += siblings.size();
+    forest.nodes.reserve(rowCount);
     // Depth first without recursion (a chain of nodes may be as deep as the table is long): a frame per level, with
     // the parent IDs on the way down, so that a row that is its own ancestor ends its branch.
     struct Level
@@ -94,6 +98,8 @@ NodeForest buildNodeForest(const TreeRowsByParent &rows, const std::function<int
             return;
         path.insert(parentId);
         levels.append({parentId, parentPlace, &*level, 0});
+        if (parentPlace >= 0)
+            forest.nodes[parentPlace].children.reserve(level->size());
     };
     enter(0, -1);
     while (!levels.isEmpty()) {

@@ -53,6 +53,14 @@ struct TreeRow
 };
 using TreeRowsByParent = QHash<int, QVector<TreeRow>>;
 
+} // namespace kolva
+
+// Both are moved by moving their bytes: growing a vector of 100,000 of them then copies memory instead of members.
+Q_DECLARE_TYPEINFO(kolva::TreeNode, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(kolva::TreeRow, Q_RELOCATABLE_TYPE);
+
+namespace kolva {
+
 // Builds the tree from the top level (parent ID 0) down. kindOf gives a row's node kind, or -1 to leave the row and
 // everything below it out; rows out of reach of the top level are not in the tree, and a row that would be its own
 // ancestor (two rows with one ID) ends its branch instead of repeating it for ever.

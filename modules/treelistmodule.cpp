@@ -272,8 +272,15 @@ int TreeListModule::selectedNodeId() const
 TreeRowsByParent TreeListModule::readTreeRows(FbQuery *wholeTreeQuery)
 {
     // One query for the whole table, its rows taken as they come and put in order here: a query per node, or the
-    // engine sorting 100,000 rows, cost more than building the tree.
-    TreeRowsByParent rows;
+    // engine sorting 100,000 rows, cost more than building the tree. The rows are gathered first and then handed to
+    // their parents, each list made once at its full size.
+    struct RowOfParent
+    {
+        int parent;
+        TreeRow row;
+    };
+    QVector<RowOfParent> table;
+    QHash<int, int> childCounts;
     wholeTreeQuery->close();
     int id = -1, parent = -1, name = -1, type = -1, order = -1;
     wholeTreeQuery->forEachRow([&](const QVector<QVariant> &row) {
@@ -284,9 +291,17 @@ TreeRowsByParent TreeListModule::readTreeRows(FbQuery *wholeTreeQuery)
             type = wholeTreeQuery->fieldIndex(QStringLiteral("TYP"));
             order = wholeTreeQuery->fieldIndex(QStringLiteral("KOLEJ"));
         }
-        rows[row.at(parent).toInt()].append(
-            {row.at(id).toInt(), row.at(name).toString(), row.at(type).toString(), row.at(order).toInt()});
+        const int parentId = row.at(parent).toInt();
+        ++childCounts[parentId];
+        table.append({parentId,
+                      {row.at(id).toInt(), row.at(name).toString(), row.at(type).toString(), row.at(order).toInt()}});
     });
+    TreeRowsByParent rows;
+    rows.reserve(childCounts.size());
+    for (auto count = childCounts.cbegin(); count != childCounts.cend(); ++count)
+        rows[count.key()].reserve(count.value());
+    for (RowOfParent &row : table)
+        rows[row.parent].append(std::move(row.row));
     // Siblings by KOLEJ; rows with one KOLEJ keep the table's order.
     for (QVector<TreeRow> &siblings : rows) {
         std::stable_sort(siblings.begin(), siblings.end(),
