@@ -274,12 +274,8 @@ TreeRowsByParent TreeListModule::readTreeRows(FbQuery *wholeTreeQuery)
     // One query for the whole table, its rows taken as they come and put in order here: a query per node, or the
     // engine sorting 100,000 rows, cost more than building the tree. The rows are gathered first and then handed to
     // their parents, each list made once at its full size.
-    struct RowOfParent
-    {
-        int parent;
-        TreeRow row;
-    };
-    QVector<RowOfParent> table;
+    QVector<TreeRow> table;
+    QVector<int> parentIds; // of the table's rows
     QHash<int, int> childCounts;
     wholeTreeQuery->close();
     int id = -1, parent = -1, name = -1, type = -1, order = -1;
@@ -293,15 +289,15 @@ TreeRowsByParent TreeListModule::readTreeRows(FbQuery *wholeTreeQuery)
         }
         const int parentId = row.at(parent).toInt();
         ++childCounts[parentId];
-        table.append({parentId,
-                      {row.at(id).toInt(), row.at(name).toString(), row.at(type).toString(), row.at(order).toInt()}});
+        parentIds.append(parentId);
+        table.append({row.at(id).toInt(), row.at(name).toString(), row.at(type).toString(), row.at(order).toInt()});
     });
     TreeRowsByParent rows;
     rows.reserve(childCounts.size());
     for (auto count = childCounts.cbegin(); count != childCounts.cend(); ++count)
         rows[count.key()].reserve(count.value());
-    for (RowOfParent &row : table)
-        rows[row.parent].append(std::move(row.row));
+    for (qsizetype i = 0; i < table.size(); ++i)
+        rows[parentIds.at(i)].append(std::move(table[i]));
     // Siblings by KOLEJ; rows with one KOLEJ keep the table's order.
     for (QVector<TreeRow> &siblings : rows) {
         std::stable_sort(siblings.begin(), siblings.end(),
