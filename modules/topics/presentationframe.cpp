@@ -262,8 +262,12 @@ void PresentationFrame::showSlide()
         pagePanel->hide();
     if (slideType != QLatin1String("PNG"))
         picturePanel->hide();
+    // The frame's updates are held while one panel takes the other's place, so that the switch does not flicker.
+    // Letting them go repaints the whole frame: a page that follows a page, with nothing else changing, skips that.
+    const bool holdUpdates = !html || pagePanel->isHidden();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setUpdatesEnabled(false);
+    if (holdUpdates)
+        setUpdatesEnabled(false);
     pictureRedrawTimer->stop();
     if (html)
         showHtmlSlide();
@@ -271,7 +275,8 @@ void PresentationFrame::showSlide()
         showPictureSlide();
     else
         m_context.seams.messages->showMessage(tr("Nieznany typ slajdu: '") + slideType + QLatin1Char('\''));
-    setUpdatesEnabled(true);
+    if (holdUpdates)
+        setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     showSlideStatus();
     recordProgress();
