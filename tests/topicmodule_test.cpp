@@ -195,6 +195,43 @@ private slots:
         QCOMPARE(presentation->slidesQuery->asInteger("ID"), 30);
     }
 
+    // A picture slide has no page to keep the keyboard: stepping onto one from the page must not send the focus out
+    // of the module, where Alt and the arrows no longer turn the slides.
+    void altArrows_fromTheSlide_keepTheFocusOnTheSlide_acrossPictureSlides()
+    {
+        const QString picture = QStringLiteral("@slide\nid: 21\ntopic: 2\norder: 2\ntype: PNG\nname: Obraz\n"
+                                               "file: obraz.png\n\n");
+        ContentFixture mixed({{"rady.rec", nodeRecord(1, 0, "G", 1, "Grupa") + nodeRecord(2, 1, "P", 1, "Temat") +
+                                               slideRecord(20, 2, 1, "<p>Pierwszy</p>") + picture +
+                                               slideRecord(22, 2, 3, "<p>Trzeci</p>")},
+                              {"pictures/rady/obraz.svg",
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"/>"}});
+        HostedModule<TipsModule> hosted(mixed.programFolder());
+        TipsModule *tips = hosted.module.get();
+        tips->tree->setCurrentIndex(childNode(tips->tree->topLevelNode(0), 0));
+        PresentationFrame *presentation = tips->presentation;
+        QCOMPARE(presentation->slidesQuery->asInteger("ID"), 20);
+        QVERIFY(QTest::qWaitForWindowActive(tips->tree->window()));
+        const auto onTheSlide = [presentation] {
+            const QWidget *focused = QApplication::focusWidget();
+            return focused && presentation->isAncestorOf(focused) && focused->isVisible();
+        };
+        QWidget *page = presentation->browser->focusProxy() ? presentation->browser->focusProxy() : presentation->browser;
+        page->setFocus();
+        QVERIFY(onTheSlide());
+        for (const int expected : {21, 22, 21, 20}) {
+            const bool forward = expected > presentation->slidesQuery->asInteger("ID");
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Right : Qt::Key_Left, Qt::AltModifier);
+            QCOMPARE(presentation->slidesQuery->asInteger("ID"), expected);
+            QTRY_VERIFY2(onTheSlide(), qPrintable(QStringLiteral("after slide %1 the focus is on %2")
+                                                  .arg(expected)
+                                                  .arg(QApplication::focusWidget()
+                                                           ? QApplication::focusWidget()->objectName()
+                                                           : QStringLiteral("nothing"))));
+        }
+        QVERIFY(hosted.env.fakes.messages.messages.isEmpty());
+    }
+
     void openGridRow_groupKeepsTheGridFocused_presentationFocusesTheTree()
     {
         NodeTreeView *tree = m_module->tree;

@@ -43,6 +43,16 @@ QString linkCommandOf(const QUrl &url)
     return text.mid(cut + 1);
 }
 
+void drawFocusMark(QPainter &painter, const QRect &rect, const QPalette &palette)
+{
+    constexpr int width = 2;
+    painter.save();
+    painter.setPen(QPen(palette.color(QPalette::Highlight), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    painter.restore();
+}
+
 PictureView::PictureView(QWidget *parent)
     : QWidget(parent)
 {
@@ -130,6 +140,9 @@ PresentationFrame::PresentationFrame(AppContext &context, Shell *shell, QWidget 
     white.setColor(QPalette::Window, Qt::white);
     picturePanel->setPalette(white);
     picturePanel->installEventFilter(this);
+    // A picture slide takes the focus as a page does, so that the slide keys go on working from it.
+    picturePanel->setFocusPolicy(Qt::TabFocus);
+    picturePanel->setAccessibleName(tr("Slajd"));
     pictureView = new PictureView(picturePanel);
     pictureView->setObjectName(QStringLiteral("pictureView"));
     layout->addWidget(pagePanel, 1);
@@ -255,32 +268,42 @@ void PresentationFrame::slideChangedInQuery()
 void PresentationFrame::showSlide()
 {
     slideType = slidesQuery->isOpen() ? slidesQuery->asString(QStringLiteral("TYP")) : QString();
-    // Only the panel of the other kind goes: a page that follows a page stays on screen until the next one is
-    // painted, instead of the panel being hidden and shown again around every slide.
     const bool html = slideType.isEmpty() || slideType == QLatin1String("HTML");
-    if (!html)
-        pagePanel->hide();
-    if (slideType != QLatin1String("PNG"))
-        picturePanel->hide();
+    const bool picture = slideType == QLatin1String("PNG");
     // The frame's updates are held while one panel takes the other's place, so that the switch does not flicker.
     // Letting them go repaints the whole frame: a page that follows a page, with nothing else changing, skips that.
     const bool holdUpdates = !html || pagePanel->isHidden();
+    const bool keyboardOnSlide = slideHasFocus();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (holdUpdates)
         setUpdatesEnabled(false);
     pictureRedrawTimer->stop();
     if (html)
         showHtmlSlide();
-    else if (slideType == QLatin1String("PNG"))
+    else if (picture)
         showPictureSlide();
     else
         m_context.seams.messages->showMessage(tr("Nieznany typ slajdu: '") + slideType + QLatin1Char('\''));
+    // The keyboard moves to the new slide before the other panel goes, which would send it out of the frame. Only
+    // the panel of the other kind goes: a page that follows a page stays on screen until the next one is painted.
+    if (keyboardOnSlide && (html || picture))
+        (html ? static_cast<QWidget *>(browser) : picturePanel)->setFocus(Qt::OtherFocusReason);
+    if (!html)
+        pagePanel->hide();
+    if (!picture)
+        picturePanel->hide();
     if (holdUpdates)
         setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     showSlideStatus();
     recordProgress();
     emit slideShown();
+}
+
+bool PresentationFrame::slideHasFocus() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused && (focused == picturePanel || pagePanel->isAncestorOf(focused));
 }
 
 void PresentationFrame::recordProgress()
@@ -335,6 +358,11 @@ void PresentationFrame::redrawPicture()
 
 bool PresentationFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    // Painted before the panel draws its border, which the mark leaves alone.
+    if (watched == picturePanel && event->type() == QEvent::Paint && picturePanel->hasFocus()) {
+        QPainter painter(picturePanel);
+        drawFocusMark(painter, picturePanel->rect().adjusted(1, 1, -1, -1), picturePanel->palette());
+    }
     if (event->type() == QEvent::Resize) {
         if (watched == pagePanel) {
             browser->setGeometry(-2, -2, pagePanel->width() + 2, pagePanel->height() + 2);

@@ -10,6 +10,7 @@
 class QAction;
 class QFrame;
 class QMenu;
+class QPainter;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -27,6 +28,9 @@ QRect fitPicture(QSize picture, QSize panel);
 
 // The link command a navigation stands for: the address's part after its last "/", "\" or ":".
 QString linkCommandOf(const QUrl &url);
+
+// The keyboard focus on a control that paints itself: a band in the highlight colour inside its edge.
+void drawFocusMark(QPainter &painter, const QRect &rect, const QPalette &palette);
 
 // Draws the held picture scaled into its whole area.
 class PictureView : public QWidget
@@ -111,6 +115,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether the keyboard is on the slide: in the page, or on the picture.
+    bool slideHasFocus() const;
     void showHtmlSlide();
     void showPictureSlide();
     void drawPicture();

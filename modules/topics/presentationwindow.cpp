@@ -116,19 +116,6 @@ namespace {
 
 constexpr int kPerforationHeight = 10;
 const QColor kStripGray(128, 128, 128);
-constexpr int kFocusMarkWidth = 2;
-
-// The keyboard focus on a control that paints itself: a band in the highlight colour inside its edge.
-void drawFocusMark(QPainter &painter, const QRect &rect, const QPalette &palette)
-{
-    painter.save();
-    painter.setPen(QPen(palette.color(QPalette::Highlight), kFocusMarkWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect).adjusted(kFocusMarkWidth / 2.0, kFocusMarkWidth / 2.0, -kFocusMarkWidth / 2.0,
-                                           -kFocusMarkWidth / 2.0));
-    painter.restore();
-}
-
 QIcon twoStateIcon(const QString &name)
 {
     QIcon icon;
@@ -428,10 +415,6 @@ PresentationWindow::PresentationWindow(AppContext &context, Shell *shell, QWidge
     for (QToolButton *button : {frame->previousButton, frame->nextButton, previousSlideButton, firstSlideButton,
                                 nextSlideButton, lastSlideButton})
         setUpKeyboardButton(button);
-    // A picture slide takes the focus too, so that PageUp and PageDown work on it.
-    frame->picturePanel->setFocusPolicy(Qt::TabFocus);
-    frame->picturePanel->setAccessibleName(tr("Slajd"));
-    frame->picturePanel->installEventFilter(this);
 
     auto *toolBarRoom = new QWidget(frame->toolBar);
     toolBarRoom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -645,8 +628,7 @@ void PresentationWindow::stepByKey(SlideStep step)
     const bool back = step == SlideStep::Previous || step == SlideStep::First;
     if (!(back ? frame->previousAction : frame->nextAction)->isEnabled())
         return;
-    // Showing the slide hides the page or the picture for a moment, which moves the focus on.
-    const bool onSlide = slideHasFocus();
+    // The frame keeps the keyboard on the slide when the page gives way to a picture or back.
     switch (step) {
     case SlideStep::Previous:
         showPreviousSlide();
@@ -661,22 +643,6 @@ void PresentationWindow::stepByKey(SlideStep step)
         showLastSlide();
         break;
     }
-    if (onSlide)
-        focusSlide();
-}
-
-bool PresentationWindow::slideHasFocus() const
-{
-    const QWidget *focused = QApplication::focusWidget();
-    return focused && (focused == frame->picturePanel || frame->pagePanel->isAncestorOf(focused));
-}
-
-void PresentationWindow::focusSlide()
-{
-    if (!frame->picturePanel->isHidden())
-        frame->picturePanel->setFocus(Qt::OtherFocusReason);
-    else if (!frame->pagePanel->isHidden())
-        frame->browser->setFocus(Qt::OtherFocusReason);
 }
 
 // Tab goes from the slide to the strip, its buttons, then "Wstecz" and "Dalej", and round to the slide. The web
@@ -791,11 +757,6 @@ bool PresentationWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return handleButtonKey(button, event) || QWidget::eventFilter(watched, event);
-    }
-    // Painted before the panel draws its border, which the mark leaves alone.
-    if (watched == frame->picturePanel && event->type() == QEvent::Paint && frame->picturePanel->hasFocus()) {
-        QPainter painter(frame->picturePanel);
-        drawFocusMark(painter, frame->picturePanel->rect().adjusted(1, 1, -1, -1), frame->picturePanel->palette());
     }
     if (watched == strip && event->type() == QEvent::MouseMove) {
         const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();

@@ -184,8 +184,6 @@ private:
     void setUpKeyboardButton(QToolButton *button);
     bool handleButtonKey(QToolButton *button, QEvent *event);
     void updateSlideCounter();
-    bool slideHasFocus() const;
-    void focusSlide();
     QList<QWidget *> tabStops() const;
     void placeWindow();
     void openSlideNames(const QString &module, int id);
