@@ -8,6 +8,7 @@
 #include "fbdatabase.h"
 #include "folders.h"
 #include "learnerstore.h"
+#include "learnerstoremonitor.h"
 #include "pagebrowser.h"
 #include "program.h"
 #include "shutdownsignals.h"
@@ -21,6 +22,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWebEngineProfile>
 
 #include <cstdio>
@@ -108,6 +110,11 @@ int main(int argc, char *argv[])
         files.setOwner(program.windows().mainWindow);
         printer.setOwner(program.windows().mainWindow);
         kolva::MainWindow *mainWindow = program.windows().mainWindow;
+        kolva::LearnerStoreMonitor learnerMonitor(learner.get(), &messages);
+        QObject::connect(&learnerMonitor, &kolva::LearnerStoreMonitor::notKept, mainWindow,
+                         &kolva::MainWindow::showProgressNotKept);
+        // Told once the window is on screen, over it.
+        QTimer::singleShot(0, &learnerMonitor, &kolva::LearnerStoreMonitor::reportOpening);
         QObject::connect(&shutdownSignals, &kolva::ShutdownSignals::shutdownRequested, &app, [mainWindow] {
             // A message or dialog waiting for an answer is cancelled, so that whatever asked goes on to its end.
             const auto windows = QApplication::topLevelWidgets();

@@ -264,6 +264,13 @@ void MainWindow::showProgress(const QString &progress)
     statusProgress->setVisible(!progress.isEmpty());
 }
 
+void MainWindow::showProgressNotKept(const QString &why)
+{
+    statusNotKept->setToolTip(why);
+    statusNotKept->setAccessibleDescription(why);
+    statusNotKept->show();
+}
+
 void MainWindow::showPage(QWidget *page)
 {
     m_settingPage = true;

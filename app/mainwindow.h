@@ -39,6 +39,8 @@ public:
     QString documentsFolder() const override { return m_documentsFolder; }
     void showStatus(const QString &info) override;
     void showProgress(const QString &progress) override;
+    // The learner's progress is not being kept, and why: said in the status bar until the program ends.
+    void showProgressNotKept(const QString &why);
     void runLinkCommand(const QString &command) override;
     void removePresentationWindow(int number) override;
     void selectActiveInWindowList() override;

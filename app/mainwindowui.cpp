@@ -157,6 +157,10 @@ void MainWindowUi::createControls(QMainWindow *window, QObject *resizeWatcher)
     statusProgress->setAccessibleName(QObject::tr("Postęp nauki"));
     statusProgress->hide();
     status->addPermanentWidget(statusProgress);
+    statusNotKept = statusPanel(QStringLiteral("statusNotKept"), 0, Qt::AlignHCenter);
+    statusNotKept->setText(QObject::tr("Postęp nie jest zapisywany"));
+    statusNotKept->hide();
+    status->addPermanentWidget(statusNotKept);
 
     startupTimer = new QTimer(window);
     startupTimer->setObjectName(QStringLiteral("startupTimer"));

@@ -42,6 +42,7 @@ struct MainWindowUi
     QLabel *statusDate = nullptr;
     QLabel *statusModule = nullptr;
     QLabel *statusProgress = nullptr; // the learner's progress in a topic module
+    QLabel *statusNotKept = nullptr;  // shown while the learner's progress cannot be kept
     QMenu *bookmarksMenu = nullptr;
     QAction *addBookmarkAction = nullptr;
     QAction *resumeAction = nullptr;

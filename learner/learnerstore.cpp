@@ -7,13 +7,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QVariant>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <cerrno>
 
 namespace kolva {
 
@@ -22,6 +27,11 @@ namespace {
 const QString kMemory = QStringLiteral(":memory:");
 // How long after its last write the store waits before copying its log back: a burst of writes pays for it once.
 constexpr int kCheckpointDelayMs = 1000;
+// How long a write waits for another program's lock (a backup, an sqlite3 session) before it is given up: long
+// enough for a backup's step, short enough not to be taken for a hang of the window.
+const QString kBusyTimeout = QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000");
+// Less free space than this in the store's folder is taken for a full disk when SQLite does not say why it failed.
+constexpr qint64 kNearlyFull = 256 * 1024;
 
 // What each version adds to the one before; a store is brought up to date by running the steps it has not had, each
 // in a transaction of its own together with its new version number.
@@ -93,7 +103,85 @@ QString uniqueConnectionName()
     return QStringLiteral("kolva-learner-%1").arg(++counter);
 }
 
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// What the file system says of a folder when SQLite gave no cause of its own.
+StoreProblem problemOfFolder(const QString &folder)
+{
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.isReadOnly())
+        return StoreProblem::NotWritable;
+    if (storage.isValid() && storage.bytesAvailable() < kNearlyFull)
+        return StoreProblem::NoSpace;
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isWritable())
+        return StoreProblem::NotWritable;
+    return StoreProblem::Failed;
+}
+
+StoreProblem problemOfError(int extendedCode, int systemError, const QString &folder)
+{
+    switch (extendedCode & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return StoreProblem::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreProblem::Locked;
+    case SQLITE_FULL:
+        return StoreProblem::NoSpace;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return StoreProblem::NotWritable;
+    default:
+        break;
+    }
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return StoreProblem::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return StoreProblem::NotWritable;
+    default:
+        return problemOfFolder(folder);
+    }
+}
+
 } // namespace
+
+QString storeProblemText(StoreProblem problem)
+{
+    switch (problem) {
+    case StoreProblem::None:
+        return QString();
+    case StoreProblem::Damaged:
+        return QCoreApplication::translate("LearnerStore", "plik był uszkodzony");
+    case StoreProblem::NoDriver:
+        return QCoreApplication::translate("LearnerStore",
+                                           "brak sterownika SQLite biblioteki Qt (pakiet libqt6sql6-sqlite)");
+    case StoreProblem::NoSpace:
+        return QCoreApplication::translate("LearnerStore", "brak miejsca na dysku");
+    case StoreProblem::Locked:
+        return QCoreApplication::translate("LearnerStore", "plik jest zablokowany przez inny program");
+    case StoreProblem::NotWritable:
+        return QCoreApplication::translate("LearnerStore", "brak prawa zapisu do pliku lub jego folderu");
+    case StoreProblem::Failed:
+        break;
+    }
+    return QCoreApplication::translate("LearnerStore", "błąd zapisu na dysku");
+}
 
 bool AnsweredQuestion::operator==(const AnsweredQuestion &other) const
 {
@@ -101,15 +189,16 @@ bool AnsweredQuestion::operator==(const AnsweredQuestion &other) const
            correct == other.correct && wrong == other.wrong;
 }
 
-LearnerStore::LearnerStore(const QString &path)
+LearnerStore::LearnerStore(const QString &path, const QString &driver)
     : m_path(path)
+    , m_driver(driver)
     , m_connection(uniqueConnectionName())
 {
     if (QCoreApplication::instance()) {
-        m_checkpointTimer = std::make_unique<QTimer>();
+        m_checkpointTimer = new QTimer(this);
         m_checkpointTimer->setSingleShot(true);
         m_checkpointTimer->setInterval(kCheckpointDelayMs);
-        QObject::connect(m_checkpointTimer.get(), &QTimer::timeout, [this] { checkpoint(); });
+        connect(m_checkpointTimer, &QTimer::timeout, this, &LearnerStore::checkpoint);
     }
     open();
 }
@@ -129,37 +218,58 @@ bool LearnerStore::isOpen() const
     return QSqlDatabase::contains(m_connection) && QSqlDatabase::database(m_connection, false).isOpen();
 }
 
-bool LearnerStore::open()
+void LearnerStore::open()
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    if (QFileInfo::exists(m_path)) {
+    if (!QSqlDatabase::isDriverAvailable(m_driver)) {
+        m_openProblem = StoreProblem::NoDriver;
+        qCWarning(lcLearner).noquote() << "no Qt SQL driver" << m_driver << "; the learner's store" << m_path
+                                       << "is left as it is and nothing learnt is kept";
+        return;
+    }
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_openProblem = problemOfFolder(QFileInfo(folder).absolutePath());
+    } else if (QFileInfo::exists(m_path)) {
         if (openAt(m_path) && isHealthy() && migrate()) {
             m_persistent = true;
-            return true;
+            return;
         }
+        const StoreProblem problem = m_openFailure != StoreProblem::None ? m_openFailure : lastProblem();
         closeConnection();
-        setAside();
+        if (problem == StoreProblem::Damaged)
+            setAside();
+        m_openProblem = problem;
+        m_openFailure = StoreProblem::None;
     }
-    // What a learner got wrong is no one else's business on a shared machine. The file is made for its owner alone
-    // before SQLite opens it, as SQLite gives the log and shared-memory files beside it the store's own mode.
-    QFile file(m_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // never over a file that could not be set aside
-        file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (openAt(m_path) && migrate()) {
-        m_persistent = true;
-        return true;
+    if (m_openProblem == StoreProblem::None || m_openProblem == StoreProblem::Damaged) {
+        // What a learner got wrong is no one else's business on a shared machine. The file is made for its owner
+        // alone before SQLite opens it, as SQLite gives the log and shared-memory files beside it the store's own
+        // mode.
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) // never over a file that could not be set aside
+            file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (openAt(m_path) && migrate()) {
+            m_persistent = true;
+            return;
+        }
+        const StoreProblem problem = m_openFailure != StoreProblem::None ? m_openFailure : lastProblem();
+        closeConnection();
+        if (m_openProblem == StoreProblem::None)
+            m_openProblem = problem;
     }
-    closeConnection();
-    qCWarning(lcLearner) << "cannot write the learner's store at" << m_path
-                         << "; what is learnt in this session is kept in memory only";
-    return openAt(kMemory) && migrate();
+    qCWarning(lcLearner).noquote() << "the learner's store" << m_path << "cannot be used (" << int(m_openProblem)
+                                   << "); it is left as it is, and what is learnt in this session is kept in memory "
+                                      "only";
+    if (!openAt(kMemory) || !migrate())
+        closeConnection();
 }
 
 bool LearnerStore::openAt(const QString &databaseName)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    QSqlDatabase db = QSqlDatabase::addDatabase(m_driver, m_connection);
     db.setDatabaseName(databaseName);
+    db.setConnectOptions(kBusyTimeout);
     if (!db.open())
         return false;
     // Written ahead, a crash loses at most the transaction it interrupted; the pragmas fail on a file that is no
@@ -173,13 +283,52 @@ bool LearnerStore::openAt(const QString &databaseName)
            query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
 }
 
+StoreProblem LearnerStore::lastProblem() const
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (sqlite3 *handle = handleOf(db))
+        return problemOfError(sqlite3_extended_errcode(handle), sqlite3_system_errno(handle), folder);
+    // The driver lets go of a connection that could not be opened: its error is all there is.
+    bool numeric = false;
+    const int code = db.lastError().nativeErrorCode().toInt(&numeric);
+    return numeric ? problemOfError(code, 0, folder) : problemOfFolder(folder);
+}
+
+bool LearnerStore::beginWrite(QSqlDatabase &db)
+{
+    if (!db.isOpen()) {
+        emit writeFailed(m_openProblem == StoreProblem::None ? StoreProblem::Failed : m_openProblem);
+        return false;
+    }
+    // IMMEDIATE takes the write lock at once, so that a lock held elsewhere is waited for here, where nothing has
+    // been done yet.
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return writeFailedWith(db, "begin a write");
+    return true;
+}
+
 bool LearnerStore::commit(QSqlDatabase &db)
 {
-    if (!db.commit())
+    // Committed by statement, not by QSqlDatabase::commit(), whose error loses SQLite's code.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("COMMIT")))
         return false;
     if (m_checkpointTimer)
         m_checkpointTimer->start();
     return true;
+}
+
+bool LearnerStore::writeFailedWith(QSqlDatabase &db, const char *what)
+{
+    const StoreProblem problem = lastProblem();
+    sqlite3 *handle = handleOf(db);
+    qCWarning(lcLearner).noquote() << "cannot" << what << "in the learner's store:"
+                                   << (handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : db.lastError().text());
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    emit writeFailed(problem);
+    return false;
 }
 
 void LearnerStore::checkpoint()
@@ -193,8 +342,14 @@ void LearnerStore::checkpoint()
 bool LearnerStore::isHealthy()
 {
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    return query.exec(QStringLiteral("PRAGMA quick_check")) && query.next() &&
-           query.value(0).toString() == QLatin1String("ok") && schemaVersion() >= 0;
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return false;
+    if (query.value(0).toString() == QLatin1String("ok"))
+        return schemaVersion() >= 0;
+    // SQLite read the file and found it damaged: that verdict is what moves a store aside.
+    qCWarning(lcLearner).noquote() << "the learner's store is damaged:" << query.value(0).toString();
+    m_openFailure = StoreProblem::Damaged;
+    return false;
 }
 
 int LearnerStore::schemaVersion() const
@@ -233,8 +388,11 @@ bool LearnerStore::migrate()
         // The version is a number, not a value the pragma can take bound.
         ok = ok && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(next));
         if (!ok || !commit(db)) {
-            qCWarning(lcLearner) << "cannot bring the learner's store to version" << next << ":"
-                                 << query.lastError().text();
+            // Read before the rollback, which clears it.
+            m_openFailure = lastProblem();
+            sqlite3 *handle = handleOf(db);
+            qCWarning(lcLearner).noquote() << "cannot bring the learner's store to version" << next << ":"
+                                           << (handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
             db.rollback();
             return false;
         }
@@ -277,7 +435,7 @@ void LearnerStore::closeConnection()
 bool LearnerStore::recordTestRun(TestRunRecord &run)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() || !db.transaction())
+    if (!beginWrite(db))
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO test_runs (finished_at, test_id, test_name, question_count, wrong_count,"
@@ -308,11 +466,8 @@ bool LearnerStore::recordTestRun(TestRunRecord &run)
             }
         }
     }
-    if (!ok || !commit(db)) {
-        qCWarning(lcLearner) << "cannot record the test run:" << query.lastError().text();
-        db.rollback();
-        return false;
-    }
+    if (!ok || !commit(db))
+        return writeFailedWith(db, "record the test run");
     run.id = id;
     return true;
 }
@@ -384,7 +539,7 @@ QVector<TestRunRecord> LearnerStore::testRunsOf(int testId, int limit) const
 bool LearnerStore::markPresentationRead(const QString &module, int presentationId, const QDateTime &when)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() || !db.transaction())
+    if (!beginWrite(db))
         return false;
     QSqlQuery query(db);
     // The first reading to the end is the one kept.
@@ -393,11 +548,8 @@ bool LearnerStore::markPresentationRead(const QString &module, int presentationI
     query.addBindValue(module);
     query.addBindValue(presentationId);
     query.addBindValue(timeText(when));
-    if (!query.exec() || !commit(db)) {
-        qCWarning(lcLearner) << "cannot mark the presentation read:" << query.lastError().text();
-        db.rollback();
-        return false;
-    }
+    if (!query.exec() || !commit(db))
+        return writeFailedWith(db, "mark the presentation read");
     return true;
 }
 
@@ -427,7 +579,7 @@ QSet<int> LearnerStore::readPresentations(const QString &module) const
 bool LearnerStore::addBookmark(Bookmark &bookmark)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() || !db.transaction())
+    if (!beginWrite(db))
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO bookmarks (kind, module, item_id, slide_id, slide, name, created_at)"
@@ -441,11 +593,8 @@ bool LearnerStore::addBookmark(Bookmark &bookmark)
     query.addBindValue(timeText(bookmark.created));
     const bool ok = query.exec();
     const qint64 id = query.lastInsertId().toLongLong();
-    if (!ok || !commit(db)) {
-        qCWarning(lcLearner) << "cannot add the bookmark:" << query.lastError().text();
-        db.rollback();
-        return false;
-    }
+    if (!ok || !commit(db))
+        return writeFailedWith(db, "add the bookmark");
     bookmark.id = id;
     return true;
 }
@@ -476,25 +625,22 @@ QVector<Bookmark> LearnerStore::bookmarks() const
 bool LearnerStore::removeBookmark(qint64 id)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() || !db.transaction())
+    if (!beginWrite(db))
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM bookmarks WHERE id = ?"));
     query.addBindValue(id);
     const bool ok = query.exec();
     const bool removed = ok && query.numRowsAffected() > 0;
-    if (!ok || !commit(db)) {
-        qCWarning(lcLearner) << "cannot remove the bookmark:" << query.lastError().text();
-        db.rollback();
-        return false;
-    }
+    if (!ok || !commit(db))
+        return writeFailedWith(db, "remove the bookmark");
     return removed;
 }
 
 bool LearnerStore::saveResumePlace(const ResumePlace &place)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() || !db.transaction())
+    if (!beginWrite(db))
         return false;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO resume_place (id, module, node_id, slide_id, slide, name,"
@@ -505,11 +651,8 @@ bool LearnerStore::saveResumePlace(const ResumePlace &place)
     query.addBindValue(place.slide);
     query.addBindValue(place.name);
     query.addBindValue(timeText(place.savedAt));
-    if (!query.exec() || !commit(db)) {
-        qCWarning(lcLearner) << "cannot save the place to resume:" << query.lastError().text();
-        db.rollback();
-        return false;
-    }
+    if (!query.exec() || !commit(db))
+        return writeFailedWith(db, "save the place to resume");
     return true;
 }
 
@@ -533,13 +676,11 @@ std::optional<ResumePlace> LearnerStore::resumePlace() const
 bool LearnerStore::clearResumePlace()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() || !db.transaction())
+    if (!beginWrite(db))
         return false;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("DELETE FROM resume_place")) || !commit(db)) {
-        db.rollback();
-        return false;
-    }
+    if (!query.exec(QStringLiteral("DELETE FROM resume_place")) || !commit(db))
+        return writeFailedWith(db, "clear the place to resume");
     return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVector>
 
-#include <memory>
 #include <optional>
 
 class QSqlDatabase;
@@ -62,21 +62,37 @@ struct ResumePlace
     QDateTime savedAt;
 };
 
+// Why the store could not be opened or written.
+enum class StoreProblem
+{
+    None,
+    Damaged,     // SQLite's own verdict: the file is no database or a damaged one
+    NoDriver,    // Qt's SQLite driver is not installed
+    NoSpace,     // the disk (or the user's quota, or the size allowed a file) is full
+    Locked,      // another program holds the file
+    NotWritable, // the file or its folder cannot be written: permissions, a read-only file system
+    Failed,      // any other failure
+};
+
+// The cause in the user's words, for a message ("brak miejsca na dysku").
+QString storeProblemText(StoreProblem problem);
+
 // The learner's own store: one SQLite database per user, beside (never inside) the read-only content. The schema is
 // created and upgraded by its version number (PRAGMA user_version); every write is one transaction, so a crash loses
-// at most the action being written. A store that cannot be read is moved aside and made anew, so that the program
-// keeps working with what it has, and a store that cannot be made at all is held in memory for the session.
-// Not thread-safe: used from the GUI thread.
-class LearnerStore
+// at most the action being written, and a write that meets a lock waits for it a moment before it gives up.
+// Only a store SQLite finds damaged is moved aside and made anew. Any other failure at opening (a full disk, a lock,
+// no rights, no driver) leaves the file as it is: the session's progress is then held in memory and openProblem()
+// says why. Not thread-safe: used from the GUI thread.
+class LearnerStore : public QObject
 {
+    Q_OBJECT
 public:
     static constexpr int CurrentVersion = 2;
 
-    // Opens the store at path, creating it (and its folder) when missing.
-    explicit LearnerStore(const QString &path);
-    ~LearnerStore();
-    LearnerStore(const LearnerStore &) = delete;
-    LearnerStore &operator=(const LearnerStore &) = delete;
+    // Opens the store at path, creating it (and its folder) when missing, through the named Qt SQL driver (tests
+    // name one that is not installed).
+    explicit LearnerStore(const QString &path, const QString &driver = QStringLiteral("QSQLITE"));
+    ~LearnerStore() override;
 
     // The store of the current user: "learner.sqlite" in the application's data folder.
     static QString defaultPath();
@@ -86,8 +102,10 @@ public:
     // False when the store could not be written where it belongs and lives in memory until the program ends.
     bool isPersistent() const { return m_persistent; }
     int schemaVersion() const;
-    // Where an unreadable store was moved at opening; empty when none was.
+    // Where a damaged store was moved at opening; empty when none was.
     QString setAsidePath() const { return m_setAsidePath; }
+    // Why the store on disk is not the one in use (None when it is, Damaged when it was set aside and made anew).
+    StoreProblem openProblem() const { return m_openProblem; }
 
     // Test history. A run gets its id; false when it could not be written.
     bool recordTestRun(TestRunRecord &run);
@@ -114,20 +132,32 @@ public:
     // Copies the write-ahead log into the database and empties it; done a second after the last write.
     void checkpoint();
 
+signals:
+    // A write was lost: it failed even after waiting for a lock, or there is no store to write to.
+    void writeFailed(kolva::StoreProblem problem);
+
 private:
-    bool open();
+    void open();
+    bool beginWrite(QSqlDatabase &db);
     bool commit(QSqlDatabase &db);
+    bool writeFailedWith(QSqlDatabase &db, const char *what);
     bool openAt(const QString &databaseName);
     bool isHealthy();
     bool migrate();
+    StoreProblem lastProblem() const;
     void setAside();
     void closeConnection();
 
     QString m_path;
+    QString m_driver;
     QString m_connection;
     QString m_setAsidePath;
     bool m_persistent = false;
-    std::unique_ptr<QTimer> m_checkpointTimer;
+    StoreProblem m_openFailure = StoreProblem::None; // what the checks at opening found, before SQLite forgets it
+    StoreProblem m_openProblem = StoreProblem::None;
+    QTimer *m_checkpointTimer = nullptr;
 };
 
 } // namespace kolva
+
+Q_DECLARE_METATYPE(kolva::StoreProblem)

@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "glossarywindow.h"
 #include "homepage.h"
+#include "learnerstoremonitor.h"
 #include "windows1250.h"
 #include "moduletabs.h"
 #include "pagebrowser.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,6 +262,71 @@ private slots:
                      command);
         }
         QCOMPARE(evaluate(browser.page(), "document.body.firstElementChild.textContent").toString(), "A");
+    }
+
+    // The learner hears once that progress is not kept, with the cause; the status bar says it at every lost write.
+    void learnerStoreMonitor_tellsOncePerSession_data()
+    {
+        QTest::addColumn<QString>("driver");
+        QTest::addColumn<QString>("firstMessage");
+        QTest::newRow("no driver: told at start") << "QNOSUCHDRIVER"
+                                                  << "nie będzie zapisywany, dopóki przyczyna nie "
+                                                     "zostanie usunięta: brak sterownika SQLite";
+        QTest::newRow("damaged: told where it went") << "damaged"
+                                                     << "był uszkodzony";
+    }
+    void learnerStoreMonitor_tellsOncePerSession()
+    {
+        QFETCH(QString, driver);
+        QFETCH(QString, firstMessage);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("learner.sqlite");
+        if (driver == "damaged") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("not a database\n").repeated(300));
+            driver = "QSQLITE";
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no Qt SQL driver|could not be read"));
+        LearnerStore store(path, driver);
+        FakeMessages messages;
+        LearnerStoreMonitor monitor(&store, &messages);
+        QSignalSpy notKept(&monitor, &LearnerStoreMonitor::notKept);
+        monitor.reportOpening();
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.messages[0].contains(firstMessage), qPrintable(messages.messages[0]));
+        if (driver == "QSQLITE") {
+            QVERIFY(messages.messages[0].contains(store.setAsidePath()));
+            QCOMPARE(notKept.size(), 0);
+            // A store made anew keeps what is learnt: nothing more to say.
+            QVERIFY(store.markPresentationRead("RADY", 1, QDateTime::currentDateTime()));
+            QCOMPARE(messages.messages.size(), 1);
+            return;
+        }
+        QCOMPARE(notKept.size(), 1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!store.markPresentationRead("RADY", i, QDateTime::currentDateTime()));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(notKept.size(), 4);
+        QVERIFY(notKept.last().at(0).toString().contains("sterownika"));
+    }
+
+    void learnerStoreMonitor_lostWrite_toldOnceThenOnlyInTheStatusBar()
+    {
+        QTemporaryDir folder;
+        LearnerStore store(folder.filePath("learner.sqlite"));
+        FakeMessages messages;
+        LearnerStoreMonitor monitor(&store, &messages);
+        QSignalSpy notKept(&monitor, &LearnerStoreMonitor::notKept);
+        monitor.reportOpening();
+        QCOMPARE(messages.messages.size(), 0);
+        for (int i = 0; i < 2; ++i)
+            emit store.writeFailed(StoreProblem::NoSpace);
+        QCOMPARE(messages.messages,
+                 QStringList("Nie udało się zapisać postępu nauki: brak miejsca na dysku.\n"
+                             "Postęp nauki nie będzie zapisywany, dopóki przyczyna nie zostanie usunięta."));
+        QCOMPARE(notKept.size(), 2);
+        QVERIFY(monitor.hasToldNotKept());
     }
 
     // The place is the last slide shown in a topic module (never the first node a module's own start shows); the

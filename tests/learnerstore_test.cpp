@@ -1,13 +1,26 @@
 #include "learnerstore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <functional>
+#include <thread>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kolva;
 
@@ -46,6 +59,65 @@ void runSql(const QString &path, const QStringList &statements)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// A file system with no room left for this process: files cannot grow past the size they have (the soft limit on a
+// file's size, which a full disk shows the same way to SQLite). Lifted again when it goes out of scope.
+class DiskFull
+{
+public:
+    DiskFull()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit full = m_saved;
+        full.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+
+// Another program's connection to the store, as an sqlite3 session or a backup tool holds it.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &path) { sqlite3_open(path.toUtf8().constData(), &m_db); }
+    ~OtherProgram() { sqlite3_close(m_db); }
+    bool exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+// Runs check as a user who does not own the test's files: as root, in a child that has given up root; otherwise
+// here, with the files made read-only. The check's exit code is returned.
+int asAnotherUser(const QString &folder, const std::function<int()> &check)
+{
+    if (geteuid() != 0) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const int result = check();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return result;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
 }
 
 } // namespace
@@ -160,6 +232,7 @@ private slots:
                                                                              "\\.bad-\\d{8}-\\d{6} and made anew")));
         LearnerStore store(storePath());
         QVERIFY(store.isPersistent());
+        QCOMPARE(store.openProblem(), StoreProblem::Damaged);
         QCOMPARE(store.schemaVersion(), LearnerStore::CurrentVersion);
         QVERIFY(!store.setAsidePath().isEmpty());
         QFile aside(store.setAsidePath());
@@ -196,11 +269,141 @@ private slots:
         LearnerStore store(storePath());
         QVERIFY(store.isOpen());
         QVERIFY(!store.isPersistent());
+        QVERIFY(store.openProblem() != StoreProblem::None);
         Bookmark bookmark{
             0, QStringLiteral("slide"), QStringLiteral("RADY"), 3, 30, 2, QStringLiteral("Oświetlenie"), kMorning};
         QVERIFY(store.addBookmark(bookmark));
         QCOMPARE(store.bookmarks().size(), 1);
         QFile::remove(m_dir.filePath(QStringLiteral("nested")));
+    }
+
+    // Only SQLite's verdict that the file is damaged sets a store aside; a store that merely cannot be used now is left
+    // as it is, the session's progress is held in memory, and the store says why.
+    void open_storeThatCannotBeUsedNow_isLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<StoreProblem>("problem");
+        QTest::newRow("full disk") << QStringLiteral("full disk") << StoreProblem::NoSpace;
+        QTest::newRow("locked by another program") << QStringLiteral("locked") << StoreProblem::Locked;
+        QTest::newRow("no SQLite driver") << QStringLiteral("no driver") << StoreProblem::NoDriver;
+    }
+
+    void open_storeThatCannotBeUsedNow_isLeftAsItIs()
+    {
+        QFETCH(QString, fault);
+        QFETCH(StoreProblem, problem);
+        {
+            LearnerStore store(storePath());
+            TestRunRecord run = sampleRun(11, kMorning, {false, true});
+            QVERIFY(store.recordTestRun(run));
+        }
+        const QByteArray before = contentsOf(storePath());
+        QVERIFY(!before.isEmpty());
+
+        std::unique_ptr<OtherProgram> other;
+        std::unique_ptr<DiskFull> full;
+        QString driver = QStringLiteral("QSQLITE");
+        if (fault == QLatin1String("locked")) {
+            other = std::make_unique<OtherProgram>(storePath());
+            QVERIFY(other->exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM resume_place;"));
+        } else if (fault == QLatin1String("full disk")) {
+            full = std::make_unique<DiskFull>();
+        } else {
+            driver = QStringLiteral("QNOSUCHDRIVER");
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("left as it is")));
+        LearnerStore store(storePath(), driver);
+        full.reset();
+        other.reset();
+
+        QCOMPARE(store.openProblem(), problem);
+        QVERIFY(!store.isPersistent());
+        QVERIFY(store.setAsidePath().isEmpty());
+        QCOMPARE(QDir(QFileInfo(storePath()).absolutePath()).entryList({QStringLiteral("*.bad-*")}), QStringList());
+        QCOMPARE(contentsOf(storePath()), before);
+        // With a driver, what is learnt now is kept for the session at least.
+        TestRunRecord run = sampleRun(12, kMorning, {true});
+        QCOMPARE(store.recordTestRun(run), problem != StoreProblem::NoDriver);
+        // Once the cause is gone, the next start finds the history where it was.
+        LearnerStore later(storePath());
+        QCOMPARE(later.openProblem(), StoreProblem::None);
+        QCOMPARE(later.testRunsOf(11, -1).size(), 1);
+    }
+
+    void open_storeOfAnotherUser_isLeftAsItIs()
+    {
+        {
+            LearnerStore store(storePath());
+            TestRunRecord run = sampleRun(11, kMorning, {false});
+            QVERIFY(store.recordTestRun(run));
+        }
+        const QByteArray before = contentsOf(storePath());
+        const QString folder = QFileInfo(storePath()).absolutePath();
+        // The child, as another user, must reach the folder to be refused by the file itself.
+        for (QString path = folder; path.startsWith(m_dir.path()); path = QFileInfo(path).absolutePath())
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+        const int result = asAnotherUser(folder, [this] {
+            QLoggingCategory::setFilterRules(QStringLiteral("kolva.learner.warning=false"));
+            LearnerStore store(storePath());
+            if (store.openProblem() != StoreProblem::NotWritable)
+                return 1 + int(store.openProblem());
+            return store.setAsidePath().isEmpty() && !store.isPersistent() ? 0 : 20;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(contentsOf(storePath()), before);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.bad-*")}), QStringList());
+    }
+
+    void write_onAFullDisk_failsAndSaysWhy()
+    {
+        LearnerStore store(storePath());
+        QSignalSpy failures(&store, &LearnerStore::writeFailed);
+        Bookmark bookmark{0,       QStringLiteral("slide"), QStringLiteral("RADY"), 3, 30, 2, QStringLiteral("Hałas"),
+                          kMorning};
+        QVERIFY(store.addBookmark(bookmark));
+        {
+            const DiskFull full;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot .* learner's store: .+")));
+            TestRunRecord run = sampleRun(11, kMorning, QVector<bool>(40, true));
+            QVERIFY(!store.recordTestRun(run));
+        }
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.at(0).at(0).value<StoreProblem>(), StoreProblem::NoSpace);
+        QVERIFY(store.testRuns().isEmpty());
+        // Room again: the store goes on.
+        TestRunRecord run = sampleRun(11, kMorning, {true});
+        QVERIFY(store.recordTestRun(run));
+        QCOMPARE(store.testRuns().size(), 1);
+    }
+
+    void write_whileAnotherProgramHoldsTheStoreBriefly_waitsAndSucceeds()
+    {
+        LearnerStore store(storePath());
+        QSignalSpy failures(&store, &LearnerStore::writeFailed);
+        OtherProgram other(storePath());
+        QVERIFY(other.exec("BEGIN IMMEDIATE; DELETE FROM bookmarks;"));
+        std::thread release([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.exec("COMMIT");
+        });
+        const bool saved =
+            store.saveResumePlace({QStringLiteral("RADY"), 30, 301, 2, QStringLiteral("Światło"), kMorning});
+        release.join();
+        QVERIFY(saved);
+        QCOMPARE(failures.size(), 0);
+        QCOMPARE(store.resumePlace().value_or(ResumePlace()).slideId, 301);
+    }
+
+    void write_withoutADriver_failsAndSaysWhy()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no Qt SQL driver")));
+        LearnerStore store(storePath(), QStringLiteral("QNOSUCHDRIVER"));
+        QSignalSpy failures(&store, &LearnerStore::writeFailed);
+        QVERIFY(!store.isOpen());
+        QVERIFY(!store.markPresentationRead(QStringLiteral("RADY"), 1, kMorning));
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.at(0).at(0).value<StoreProblem>(), StoreProblem::NoDriver);
+        QVERIFY(!QFile::exists(storePath()));
     }
 
     void testRuns_roundTrip_newestFirstWithTheirQuestions()

@@ -16,6 +16,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -215,6 +216,27 @@ private slots:
         m_tests->tree->setCurrentIndex(testNode(1));
         QCOMPARE(m_tests->pages->currentWidget(), m_tests->startPage);
         QCOMPARE(m_store->testRuns().size(), 1);
+    }
+
+    void finishedTest_thatCannotBeRecorded_summarySaysSo()
+    {
+        m_tests->tree->setCurrentIndex(testNode(0));
+        runWith("AACDBBC");
+        QVERIFY(m_tests->summaryNotRecorded->isHidden());
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no Qt SQL driver")));
+        LearnerStore unusable(m_data->filePath("other.sqlite"), QStringLiteral("QNOSUCHDRIVER"));
+        m_env->context.learner = &unusable;
+        m_tests->repeatTestButton->click();
+        runWith("AACDBBC");
+        QVERIFY(m_tests->summaryNotRecorded->isVisible());
+        QCOMPARE(m_tests->summaryNotRecorded->text(), QStringLiteral("Wynik nie został zapisany w historii testów."));
+
+        m_env->context.learner = m_store.get();
+        m_tests->repeatTestButton->click();
+        runWith("AACDBBC");
+        QVERIFY(m_tests->summaryNotRecorded->isHidden());
+        QCOMPARE(m_store->testRunsOf(11, -1).size(), 2);
     }
 
     void summaryRetake_asksExactlyTheMissedQuestions_withTheSameScoring()

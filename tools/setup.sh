@@ -14,7 +14,7 @@ packages=(
     qt6-declarative-dev
     libqt6sql6-ibase libqt6svg6 qt6-image-formats-plugins
     # the learner's own store and the search index: Qt SQL's SQLite driver (SQLite 3.40, FTS5 with trigrams)
-    libqt6sql6-sqlite
+    libqt6sql6-sqlite libsqlite3-dev
     # the PDFs of presentations and test results read back in the tests (Qt PDF), and by eye (pdftoppm, pdfinfo)
     qt6-pdf-dev poppler-utils
     # films: Qt Multimedia with its FFmpeg backend (the plug-in and the FFmpeg libraries come with these)

@@ -303,6 +303,12 @@ void QuizModule::createSummaryPage()
     for (QLabel *bar : {scoreBarRight, scoreBarWrong})
         bar->setScaledContents(true);
     page->addWidget(scoreBar);
+    summaryNotRecorded = label(QStringLiteral("summaryNotRecorded"), tr("Wynik nie został zapisany w historii testów."),
+                               13, true, summaryPage);
+    summaryNotRecorded->setAlignment(Qt::AlignCenter);
+    summaryNotRecorded->setStyleSheet(QStringLiteral("color: #b00000;"));
+    summaryNotRecorded->hide();
+    page->addWidget(summaryNotRecorded);
     showWrongAnswersButton = new QPushButton(tr("   Pokaż błędne odpowiedzi "), summaryPage);
     showWrongAnswersButton->setObjectName(QStringLiteral("showWrongAnswersButton"));
     showWrongAnswersButton->setFixedSize(233, 49);
@@ -692,17 +698,18 @@ void QuizModule::finishTest()
 
 void QuizModule::endTest()
 {
-    recordFinishedRun();
+    const bool recorded = recordFinishedRun();
+    summaryNotRecorded->setVisible(!recorded);
     showSummary();
 }
 
-void QuizModule::recordFinishedRun()
+bool QuizModule::recordFinishedRun()
 {
     if (!m_context.learner)
-        return;
+        return true;
     TestRunRecord record =
         testRunRecord(m_run, m_testId, summaryTestName->text(), m_context.seams.clock->now(), m_retake);
-    m_context.learner->recordTestRun(record);
+    return m_context.learner->recordTestRun(record);
 }
 
 void QuizModule::updateRetakeButton()
@@ -759,7 +766,11 @@ void QuizModule::showSummary()
     summaryErrorCount->setText(QLocale().toString(m_run.errorCount()));
     summaryScore->setText(scoreText(m_run.score()));
     layoutScoreBar();
-    announce(summaryAnnouncement(summaryTestName->text(), m_run.questionCount(), m_run.errorCount(), m_run.score()));
+    QString announcement =
+        summaryAnnouncement(summaryTestName->text(), m_run.questionCount(), m_run.errorCount(), m_run.score());
+    if (summaryNotRecorded->isVisibleTo(summaryPage))
+        announcement += QLatin1Char(' ') + summaryNotRecorded->text();
+    announce(announcement);
 }
 
 void QuizModule::layoutScoreBar()

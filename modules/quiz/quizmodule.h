@@ -70,6 +70,7 @@ public:
     QLabel *summaryQuestionCount = nullptr;
     QLabel *summaryErrorCount = nullptr;
     QLabel *summaryScore = nullptr;
+    QLabel *summaryNotRecorded = nullptr; // shown when the run could not be written to the history
     QFrame *scoreBar = nullptr;
     QLabel *scoreBarLeftCap = nullptr;
     QLabel *scoreBarRight = nullptr;
@@ -149,7 +150,8 @@ private:
     // The questions of these IDs, read into the question query and the run; false when there are none.
     bool loadQuestions(const QVector<int> &drawn);
     void showStartPage(const QString &name);
-    void recordFinishedRun();
+    // False when the run was meant for the history and could not be written there.
+    bool recordFinishedRun();
     void updateRetakeButton();
 
     QuizRun m_run;
