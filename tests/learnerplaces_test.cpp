@@ -8,6 +8,7 @@
 #include "homepage.h"
 #include "learnerstoremonitor.h"
 #include "windows1250.h"
+#include "modulesearchwindow.h"
 #include "moduletabs.h"
 #include "pagebrowser.h"
 #include "pagescript.h"
@@ -262,6 +263,35 @@ private slots:
                      command);
         }
         QCOMPARE(evaluate(browser.page(), "document.body.firstElementChild.textContent").toString(), "A");
+    }
+
+    // Only a slide the learner was shown becomes the place to resume: the search window's end puts the other topic
+    // module back to its tree, behind the page on screen, and that is no place the learner went to.
+    void resume_searchWindowOpenedAndClosed_leavesThePlaceAsItWas()
+    {
+        QTemporaryDir folder;
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+        Run run(m_content->programFolder(), folder.path());
+        QVERIFY(run.waitForStartup());
+        MainWindow *f = run.form();
+        f->runLinkCommand("OR0_PR_2_11");
+        QCOMPARE(run.learner->resumePlace().value_or(ResumePlace()).slideId, 11);
+        f->showTipsAction->trigger();
+        f->showSearchWindow();
+        QWidget *search = run.program->windows().search;
+        QTRY_VERIFY(search->isVisible());
+        search->close();
+        const std::optional<ResumePlace> place = run.learner->resumePlace();
+        QVERIFY(place);
+        QCOMPARE(place->module, QStringLiteral("PRAKTYK"));
+        QCOMPARE(place->slideId, 11);
+        QCOMPARE(place->slide, 2);
+        // Nor at the end with the search window open.
+        f->showSearchWindow();
+        QTRY_VERIFY(search->isVisible());
+        run.fakes.messages.answers = {true};
+        f->close();
+        QCOMPARE(run.learner->resumePlace().value_or(ResumePlace()).slideId, 11);
     }
 
     // The learner hears once that progress is not kept, with the cause; the status bar says it at every lost write.

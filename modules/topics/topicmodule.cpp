@@ -206,6 +206,8 @@ void TopicModule::endSearch()
 {
     if (!isStarted())
         return;
+    // The presentation starts again because the search ended, not because the learner went there.
+    const QScopedValueRollback<bool> notTheLearners(m_startingUp, true);
     const QModelIndex selected = currentNode();
     const bool hadNode = selected.isValid();
     const int kind = hadNode && kindOf(selected) == GroupNode ? GroupNode : PresentationNode;

@@ -63,7 +63,8 @@ protected:
 
     TreeRowsByParent m_treeRows;
     QSet<int> m_presentationIds; // of the normal tree
-    // The module's own start shows its first node: that is no place the learner has read.
+    // Set while the module shows a slide of its own accord (its start, the end of a search): no place the learner went
+    // to, so not one to resume at.
     bool m_startingUp = false;
     QString m_module;
     QString m_code;
