@@ -54,6 +54,8 @@ QLabel *statusPanel(const QString &name, int width, Qt::Alignment alignment)
 {
     auto *label = new QLabel;
     label->setObjectName(name);
+    // The panels show names from the content: as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment | Qt::AlignVCenter);
     if (width > 0)
         label->setFixedWidth(width);

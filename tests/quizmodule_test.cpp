@@ -642,6 +642,35 @@ private slots:
         QCOMPARE(announcement(), QString());
     }
 
+    // A test's texts come from its author: markup in them is text, never a picture loaded from somewhere, a table as
+    // wide as it asks or a heading.
+    void contentTexts_markupIsShownAsText()
+    {
+        const QString wide = "<table width=\"5000\"><tr><td>szeroka</td></tr></table>";
+        const QString picture = "<img src=\"/tmp/private.png\" width=\"3000\" height=\"3000\">";
+        const QString text = QString("@node\nid: 1\nparent: 0\ntype: G\norder: 1\nname: Grupa\n\n"
+                                     "@node\nid: 11\nparent: 1\ntype: T\norder: 1\nname: <h1>Ergonomia</h1>%1\n\n"
+                                     "@question\nid: 101\ntest: 11\nq: <h1>Pytanie</h1>%1\na: %2\nb: <b>B</b>\n"
+                                     "c: C\nd: D\nanswer: A\nlink:\n")
+                                 .arg(wide, picture);
+        ContentFixture content({{"test.rec", text}});
+        WindowEnvironment env(content.programFolder());
+        QuizModule tests(env.context, &env.shell);
+        std::unique_ptr<QWidget> host = hostPanel(tests.content);
+        tests.start();
+        tests.tree->setCurrentIndex(childNode(tests.tree->topLevelNode(0), 0));
+        QCOMPARE(tests.startTestName->text(), "<h1>Ergonomia</h1>" + wide);
+        QTest::mouseClick(tests.startButton, Qt::LeftButton);
+        QCOMPARE(tests.questionText->text(), "<h1>Pytanie</h1>" + wide);
+        QCOMPARE(tests.answerTexts[0]->text(), picture);
+        for (QLabel *label : {tests.startTestName, tests.questionText, tests.answerTexts[0], tests.answerTexts[1]}) {
+            QVERIFY2(label->sizeHint().width() < 1500, qPrintable(label->objectName()));
+            QVERIFY2(label->sizeHint().height() < 300, qPrintable(label->objectName()));
+        }
+        tests.stop();
+        tests.content->setParent(&tests);
+    }
+
     void pageControls_haveTrimmedAccessibleNames_data()
     {
         QTest::addColumn<QString>("control");

@@ -182,6 +182,7 @@ DocumentPreview::DocumentPreview(QWidget *parent)
     zoomLabel->setMouseTracking(true);
     toolBar->addWidget(zoomLabel);
     documentName = new QLabel(toolBar);
+    documentName->setTextFormat(Qt::PlainText);
     documentName->setObjectName(QStringLiteral("documentName"));
     QFont bold = documentName->font();
     bold.setBold(true);

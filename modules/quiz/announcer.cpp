@@ -31,6 +31,7 @@ Announcer::Announcer(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(1, 1);
     m_label->setObjectName(QStringLiteral("announcement"));
+    m_label->setTextFormat(Qt::PlainText); // it speaks a test's own texts
     m_label->setGeometry(0, 0, 1, 1);
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, Qt::transparent);

@@ -41,6 +41,8 @@ QLabel *label(const QString &name, const QString &text, int pixelSize, bool bold
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
+    // Texts of a test come from its author: markup in them is shown as written, never laid out or loaded.
+    l->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);

@@ -137,6 +137,7 @@ TestHistoryWindow::TestHistoryWindow(AppContext &context, QWidget *parent)
     layout->addWidget(runList, 3);
 
     chartCaption = new QLabel(this);
+    chartCaption->setTextFormat(Qt::PlainText); // it holds a test's name
     chartCaption->setObjectName(QStringLiteral("chartCaption"));
     layout->addWidget(chartCaption);
     chart = new ScoreChart(this);

@@ -30,6 +30,7 @@ WrongAnswersWindow::WrongAnswersWindow(AppContext &, QWidget *parent)
     row->addWidget(new QLabel(tr("Błędne odpowiedzi w teście:"), header));
     row->addSpacing(9);
     testName = new QLabel(header);
+    testName->setTextFormat(Qt::PlainText);
     testName->setObjectName(QStringLiteral("testName"));
     QFont bold = testName->font();
     bold.setPixelSize(13);
