@@ -258,11 +258,24 @@ void FbDatabase::open(const Params &params)
     dpb.append(static_cast<char>(isc_dpb_sql_dialect));
     dpb.append(static_cast<char>(1));
     dpb.append(static_cast<char>(params.dialect));
-
     const QByteArray location = params.location.toLocal8Bit();
     ISC_STATUS_ARRAY status;
-    isc_attach_database(status, 0, location.constData(), &m_handles->db, static_cast<short>(dpb.size()),
-                        dpb.constData());
+    // The content is read, never run: its database triggers (ON CONNECT and the like) are the author's code, and one
+    // could hold the attach for ever or put its own words in the program's error. Only the owner of a database, or
+    // its server's administrator, may keep them off; an ordinary user of a server reads it with the triggers its
+    // administrator let in.
+    QByteArray withoutTriggers = dpb;
+    withoutTriggers.append(static_cast<char>(isc_dpb_no_db_triggers));
+    withoutTriggers.append(static_cast<char>(1));
+    withoutTriggers.append(static_cast<char>(1));
+    isc_attach_database(status, 0, location.constData(), &m_handles->db, static_cast<short>(withoutTriggers.size()),
+                        withoutTriggers.constData());
+    if (failed(status) && errorCodes(status).contains(isc_adm_task_denied)) {
+        qCInfo(lcContent) << "the user may not keep the database's triggers off; opening it with them";
+        m_handles->db = 0;
+        isc_attach_database(status, 0, location.constData(), &m_handles->db, static_cast<short>(dpb.size()),
+                            dpb.constData());
+    }
     if (failed(status)) {
         m_handles->db = 0;
         const QString engineText = statusText(status);

@@ -54,6 +54,43 @@ struct SharedReader
     }
 };
 
+// Attaches as the content's author, with the database's own triggers off; readOnly, when given, marks the database.
+isc_db_handle attachAsAuthor(const QString &path, int readOnly = -1)
+{
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(6)).append("SYSDBA", 6);
+    dpb.append(char(isc_dpb_no_db_triggers)).append(char(1)).append(char(1));
+    if (readOnly >= 0)
+        dpb.append(char(isc_dpb_set_db_readonly)).append(char(1)).append(char(readOnly));
+    const QByteArray name = path.toLocal8Bit();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData());
+    return status[0] == 1 && status[1] ? 0 : db;
+}
+
+// Runs DDL statements on a content database as its author could have, the database made writable for them and
+// read-only again after.
+void alterContent(const QString &path, const QStringList &statements)
+{
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = attachAsAuthor(path, 0);
+    QVERIFY(db);
+    for (const QString &statement : statements) {
+        isc_tr_handle transaction = 0;
+        isc_start_transaction(status, &transaction, 1, &db, 0, nullptr);
+        const QByteArray sql = statement.toUtf8();
+        isc_dsql_execute_immediate(status, &db, &transaction, 0, sql.constData(), 3, nullptr);
+        QVERIFY2(!(status[0] == 1 && status[1]), sql.constData());
+        isc_commit_transaction(status, &transaction);
+    }
+    isc_detach_database(status, &db);
+    db = attachAsAuthor(path, 1);
+    QVERIFY(db);
+    isc_detach_database(status, &db);
+}
+
 } // namespace
 
 class FbDatabaseTest : public QObject
@@ -266,6 +303,36 @@ private slots:
         QVERIFY2(answer.contains(QStringLiteral("tylko do odczytu")), qPrintable(answer));
         QVERIFY(reader.process.waitForFinished(10000));
         QCOMPARE(reader.process.exitCode(), 1);
+    }
+
+    // A content's author cannot make the program run code of theirs as it opens the content: its database triggers
+    // are off, so one that never ends cannot hold the start, and one that fails cannot put its words on screen.
+    void open_contentWithAConnectTrigger_opensWithoutRunningIt_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("never ends") << QStringList{
+            QStringLiteral("CREATE TRIGGER HOLD_THE_START ON CONNECT AS BEGIN WHILE (1 = 1) DO BEGIN END END")};
+        QTest::newRow("fails with the author's text") << QStringList{
+            QStringLiteral("CREATE EXCEPTION AUTHOR_TEXT 'Zapłać okup, aby czytać'"),
+            QStringLiteral("CREATE TRIGGER REFUSE_THE_START ON CONNECT AS BEGIN EXCEPTION AUTHOR_TEXT; END")};
+    }
+    void open_contentWithAConnectTrigger_opensWithoutRunningIt()
+    {
+        QFETCH(QStringList, statements);
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("KOLVA.FDB"));
+        QVERIFY(QFile::copy(m_fixture->databasePath(), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+        alterContent(copy, statements);
+        if (QTest::currentTestFailed())
+            return;
+
+        SharedReader reader(copy);
+        const QString answer = reader.answer();
+        QVERIFY2(answer.startsWith(QStringLiteral("open 2 ")), qPrintable(answer));
+        reader.process.closeWriteChannel();
+        QVERIFY(reader.process.waitForFinished(10000));
+        QCOMPARE(reader.process.exitCode(), 0);
     }
 
     void open_columnOfAnotherType_failsNamingQueryColumnAndTypes_data()

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWebEngineProfile>
 
+#include <ibase.h>
+
 #include <sys/stat.h>
 
 using namespace kolva;
@@ -194,6 +196,53 @@ private slots:
         glossary->open();
         QCOMPARE(glossary->asString("HASLO"), QStringLiteral("Ergonomia"));
         QVERIFY(!db.connectionLost());
+    }
+
+    // The content's own triggers are kept off where the user may ask it; an ordinary user of a server may not, and
+    // reads the content all the same.
+    void open_asAnOrdinaryUserOfTheServer_readsTheContent()
+    {
+        QVERIFY(m_server->addDatabase(m_content->databasePath(), QStringLiteral("SHARED.FDB")));
+        const QByteArray location = m_server->location(QStringLiteral("SHARED.FDB")).toLocal8Bit();
+        const QByteArray password = m_server->password().toLatin1();
+        // The administrator, over the server: a login for the reader, reading rights for everyone, and the database
+        // back to read-only.
+        const auto attachAsAdministrator = [&](int readOnly) {
+            QByteArray dpb;
+            dpb.append(char(isc_dpb_version1));
+            dpb.append(char(isc_dpb_user_name)).append(char(6)).append("SYSDBA", 6);
+            dpb.append(char(isc_dpb_password)).append(char(password.size())).append(password);
+            dpb.append(char(isc_dpb_set_db_readonly)).append(char(1)).append(char(readOnly));
+            ISC_STATUS_ARRAY status;
+            isc_db_handle db = 0;
+            isc_attach_database(status, 0, location.constData(), &db, short(dpb.size()), dpb.constData());
+            return db;
+        };
+        ISC_STATUS_ARRAY status;
+        isc_db_handle admin = attachAsAdministrator(0);
+        QVERIFY(admin);
+        for (const char *statement :
+             {"CREATE USER READER PASSWORD 'czytelnik1'", "GRANT SELECT ON PRAKTYK1 TO PUBLIC",
+              "GRANT SELECT ON PRAKTYK2 TO PUBLIC"}) {
+            isc_tr_handle transaction = 0;
+            isc_start_transaction(status, &transaction, 1, &admin, 0, nullptr);
+            isc_dsql_execute_immediate(status, &admin, &transaction, 0, statement, 3, nullptr);
+            QVERIFY2(!(status[0] == 1 && status[1]), statement);
+            isc_commit_transaction(status, &transaction);
+        }
+        isc_detach_database(status, &admin);
+        admin = attachAsAdministrator(1);
+        QVERIFY(admin);
+        isc_detach_database(status, &admin);
+
+        FbDatabase db;
+        FbDatabase::Params params = paramsFor(m_server->location("SHARED.FDB"), QStringLiteral("czytelnik1"));
+        params.userName = QStringLiteral("READER");
+        QCOMPARE(openError(db, params), QString());
+        std::unique_ptr<FbQuery> tree(queries::tree(&db, QStringLiteral("PRAKTYK1"), nullptr));
+        tree->setParam(QStringLiteral("popid"), 0);
+        QCOMPARE(queryError(tree.get()), QString());
+        QCOMPARE(tree->recordCount(), 2);
     }
 
     void open_wrongPassword_saysTheServerRefusedTheLogin()
