@@ -19,9 +19,24 @@ namespace {
 
 constexpr std::array<int, 3> kShutdownSignals = {SIGTERM, SIGINT, SIGHUP};
 
+// Long enough for the close path (settings, the learner's store, the database's detach), short of the ten seconds a
+// desktop session waits before it kills what remains at log-out.
+constexpr unsigned kDefaultGraceSeconds = 8;
+
 // [0] is written by the handler, [1] read by the notifier.
 int g_socketPair[2] = {-1, -1};
 struct sigaction g_previous[kShutdownSignals.size()];
+struct sigaction g_previousAlarm;
+volatile sig_atomic_t g_firstSignal = 0;
+volatile sig_atomic_t g_graceSeconds = kDefaultGraceSeconds;
+
+// The close path did not end the program in time: the first signal ends it, as it would have without a handler.
+extern "C" void onGraceOver(int)
+{
+    const int number = g_firstSignal ? int(g_firstSignal) : SIGTERM;
+    ::signal(number, SIG_DFL);
+    ::raise(number);
+}
 
 extern "C" void onShutdownSignal(int number)
 {
@@ -29,6 +44,10 @@ extern "C" void onShutdownSignal(int number)
     const char byte = static_cast<char>(number);
     // A full socket already holds a request: dropping this one loses nothing.
     [[maybe_unused]] const ssize_t written = ::write(g_socketPair[0], &byte, 1);
+    if (!g_firstSignal) {
+        g_firstSignal = number;
+        ::alarm(unsigned(g_graceSeconds));
+    }
     errno = savedErrno;
 }
 
@@ -53,15 +72,29 @@ ShutdownSignals::ShutdownSignals(QObject *parent)
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kShutdownSignals.size(); ++i)
         ::sigaction(kShutdownSignals[i], &action, &g_previous[i]);
+    struct sigaction alarmAction = {};
+    alarmAction.sa_handler = onGraceOver;
+    sigemptyset(&alarmAction.sa_mask);
+    ::sigaction(SIGALRM, &alarmAction, &g_previousAlarm);
+    g_firstSignal = 0;
     m_installed = true;
+}
+
+void ShutdownSignals::setGracePeriod(int seconds)
+{
+    g_graceSeconds = qMax(1, seconds);
 }
 
 ShutdownSignals::~ShutdownSignals()
 {
     if (!m_installed)
         return;
+    // The program has come through its close path: no grace is running out any more.
+    ::alarm(0);
+    ::sigaction(SIGALRM, &g_previousAlarm, nullptr);
     for (size_t i = 0; i < kShutdownSignals.size(); ++i)
         ::sigaction(kShutdownSignals[i], &g_previous[i], nullptr);
+    g_graceSeconds = kDefaultGraceSeconds;
     delete m_notifier;
     ::close(g_socketPair[0]);
     ::close(g_socketPair[1]);

@@ -22,6 +22,9 @@ public:
     ShutdownSignals &operator=(const ShutdownSignals &) = delete;
 
     bool isInstalled() const { return m_installed; }
+    // How long the program has to end through its close path after the first signal before the signal ends it as
+    // if no handler were there: a start-up held by an engine that does not answer cannot keep it running.
+    void setGracePeriod(int seconds);
     // Starts delivering shutdownRequested() from the event loop, including a signal already waiting.
     void listen();
     bool wasRequested() const { return m_requested; }

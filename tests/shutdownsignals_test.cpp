@@ -13,6 +13,8 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kolva;
 using namespace kolva::testing;
@@ -54,6 +56,32 @@ private slots:
         ::raise(number);
         QTest::qWait(0);
         QCOMPARE(spy.count(), 1);
+    }
+
+    // A program whose event loop is held (an engine that does not answer, a long wait at start-up) cannot take the
+    // signal through its close path: it still ends, by the signal, once the grace period is over.
+    void signal_whileTheEventLoopIsHeld_endsTheProcessAfterTheGrace()
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            ShutdownSignals shutdown;
+            shutdown.setGracePeriod(1);
+            shutdown.listen();
+            for (;;)
+                ::pause(); // never back in the event loop
+        }
+        QVERIFY(child > 0);
+        QTest::qWait(200);
+        ::kill(child, SIGTERM);
+        int status = 0;
+        const bool ended = QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000);
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        QVERIFY2(ended, "the process is still running");
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGTERM);
     }
 
     // The real program on its own content: a signal ends it as a close without the question would.
