@@ -221,9 +221,8 @@ private slots:
         ISC_STATUS_ARRAY status;
         isc_db_handle admin = attachAsAdministrator(0);
         QVERIFY(admin);
-        for (const char *statement :
-             {"CREATE USER READER PASSWORD 'czytelnik1'", "GRANT SELECT ON PRAKTYK1 TO PUBLIC",
-              "GRANT SELECT ON PRAKTYK2 TO PUBLIC"}) {
+        for (const char *statement : {"CREATE USER READER PASSWORD 'czytelnik1'", "GRANT SELECT ON PRAKTYK1 TO PUBLIC",
+                                      "GRANT SELECT ON PRAKTYK2 TO PUBLIC"}) {
             isc_tr_handle transaction = 0;
             isc_start_transaction(status, &transaction, 1, &admin, 0, nullptr);
             isc_dsql_execute_immediate(status, &admin, &transaction, 0, statement, 3, nullptr);
