@@ -71,13 +71,13 @@ QString schemaWithoutGlossaryKey()
 QMap<QString, QByteArray> plantedSources()
 {
     QString definitions = nodeRecord(1, 0, "G", 1, "Stanowisko") + nodeRecord(10, 1, "P", 1, "Dobra prezentacja") +
-                      nodeRecord(11, 1, "P", 2, "Pusta prezentacja") + nodeRecord(12, 1, "G", 3, "Pusta grupa") +
-                      nodeRecord(13, 99, "P", 4, "Sierota") + nodeRecord(14, 15, "P", 5, "Pętla A") +
-                      nodeRecord(15, 14, "P", 6, "Pętla B") + nodeRecord(16, 1, "X", 7, "Nieznany typ") +
-                      nodeRecord(17, 16, "P", 1, "Pod nieznanym") +
-                      nodeRecord(18, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") +
-                      nodeRecord(19, 18, "P", 1, "Ukryty temat") + nodeRecord(20, 1, "P", 8, "Luka") +
-                      nodeRecord(21, 1, "P", 9, "Dwa razy drugi");
+                          nodeRecord(11, 1, "P", 2, "Pusta prezentacja") + nodeRecord(12, 1, "G", 3, "Pusta grupa") +
+                          nodeRecord(13, 99, "P", 4, "Sierota") + nodeRecord(14, 15, "P", 5, "Pętla A") +
+                          nodeRecord(15, 14, "P", 6, "Pętla B") + nodeRecord(16, 1, "X", 7, "Nieznany typ") +
+                          nodeRecord(17, 16, "P", 1, "Pod nieznanym") +
+                          nodeRecord(18, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") +
+                          nodeRecord(19, 18, "P", 1, "Ukryty temat") + nodeRecord(20, 1, "P", 8, "Luka") +
+                          nodeRecord(21, 1, "P", 9, "Dwa razy drugi");
     // Presentation 10: every kind of fault of a single slide, on slides numbered without gaps.
     const QStringList slides = {
         // 100: everything in order, links of each kind that lead somewhere.
@@ -110,18 +110,18 @@ QMap<QString, QByteArray> plantedSources()
             const char *type = id == 102 ? "png" : "PNG";
             const char *file = id == 101 ? "ok.png" : id == 103 ? "zgubiony.png" : id == 104 ? "OK.PNG" : "zepsuty.png";
             definitions += QString("@slide\nid: %1\ntopic: 10\norder: %2\ntype: %3\nname: Obraz\nfile: %4\n\n")
-                           .arg(id)
-                           .arg(i + 1)
-                           .arg(QString::fromLatin1(type), QString::fromLatin1(file));
+                               .arg(id)
+                               .arg(i + 1)
+                               .arg(QString::fromLatin1(type), QString::fromLatin1(file));
         } else {
             definitions += slideRecord(id, 10, i + 1, slides[i]);
         }
     }
     definitions += slideRecord(170, 17, 1, "<p>Pod nieznanym typem</p>") + slideRecord(190, 19, 1, "<p>Ukryty</p>") +
-               slideRecord(200, 20, 1, "<p>Pierwszy</p>") + slideRecord(201, 20, 3, "<p>Trzeci</p>") +
-               slideRecord(210, 21, 1, "<p>Pierwszy</p>") + slideRecord(211, 21, 1, "<p>Też pierwszy</p>") +
-               slideRecord(212, 21, 2, "<p>Drugi</p>") + slideRecord(300, 98, 1, "<p>Bez tematu</p>") +
-               slideRecord(301, 1, 1, "<p>Slajd grupy</p>");
+                   slideRecord(200, 20, 1, "<p>Pierwszy</p>") + slideRecord(201, 20, 3, "<p>Trzeci</p>") +
+                   slideRecord(210, 21, 1, "<p>Pierwszy</p>") + slideRecord(211, 21, 1, "<p>Też pierwszy</p>") +
+                   slideRecord(212, 21, 2, "<p>Drugi</p>") + slideRecord(300, 98, 1, "<p>Bez tematu</p>") +
+                   slideRecord(301, 1, 1, "<p>Slajd grupy</p>");
 
     QString documents = nodeRecord(2, 0, "D", 1, "Wzory") + nodeRecord(3, 0, "G", 2, "Pusta grupa dokumentów");
     documents += kolva::testing::documentRecord(400, 2, 1, "Dobry", "wzor.txt", "wzor.png", "SL_1");

@@ -809,7 +809,8 @@ private:
             const bool childless = tree.children.value(node.id).isEmpty();
             if (topics && node.type != QLatin1String("P") && childless)
                 warning(tree.table, node.id, "empty-group", QStringLiteral("group holds nothing: its list is empty"));
-            if (&tree == &m_documentsTree && childless && m_documentsByGroup.value(node.id).isEmpty() && m_documentsUsable)
+            if (&tree == &m_documentsTree && childless && m_documentsByGroup.value(node.id).isEmpty() &&
+                m_documentsUsable)
                 warning(tree.table, node.id, "empty-group",
                         QStringLiteral("group holds neither groups nor documents: its list is empty"));
             if (&tree == &m_quizTree && node.type == QLatin1String("G") && childless)
@@ -871,9 +872,10 @@ private:
             known = QStringLiteral("G (group) or T (test)");
             meaning = QStringLiteral("the module takes the row for a test");
         }
-        const bool ok = topics               ? node.type == QLatin1String("P") || node.type == QLatin1String("G")
-                        : &tree == &m_documentsTree ? node.type == QLatin1String("G") || node.type == QLatin1String("D")
-                                             : node.type == QLatin1String("G") || node.type == QLatin1String("T");
+        const bool ok = topics ? node.type == QLatin1String("P") || node.type == QLatin1String("G")
+                        : &tree == &m_documentsTree
+                            ? node.type == QLatin1String("G") || node.type == QLatin1String("D")
+                            : node.type == QLatin1String("G") || node.type == QLatin1String("T");
         if (!ok)
             warning(tree.table, node.id, "unknown-node-type",
                     QStringLiteral("type %1 is not %2: %3").arg(quoted(node.type), known, meaning));
@@ -1224,7 +1226,10 @@ private:
         return false;
     }
 
-    const Tree &treeOf(const QString &prefix) const { return prefix == QLatin1String("RADY") ? m_tipsTree : m_definitionsTree; }
+    const Tree &treeOf(const QString &prefix) const
+    {
+        return prefix == QLatin1String("RADY") ? m_tipsTree : m_definitionsTree;
+    }
     const SlideTable &slidesOf(const QString &prefix) const
     {
         return prefix == QLatin1String("RADY") ? m_tipsSlides : m_definitionsSlides;

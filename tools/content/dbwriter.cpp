@@ -83,8 +83,9 @@ public:
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        const QByteArray sql = toWindows1250(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        const QByteArray sql =
+            toWindows1250(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         ISC_STATUS_ARRAY status;
         isc_stmt_handle stmt = 0;
         isc_dsql_allocate_statement(status, &m_db, &stmt);
