@@ -1,19 +1,185 @@
+#include "contentcheck.h"
 #include "contentmodel.h"
+#include "records.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 using namespace kolva::contenttool;
+using kolva::testing::documentRecord;
+using kolva::testing::nodeRecord;
+using kolva::testing::slideRecord;
+
+namespace {
+
+const QString kContentTool = QStringLiteral(KOLVA_CONTENT_TOOL);
+
+void writeSource(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray square(const char *colour)
+{
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"><rect width=\"40\" "
+                      "height=\"30\" fill=\"") +
+           colour + "\"/></svg>";
+}
+
+// A small content set that checks clean, naming a file of every kind the tool writes: a picture slide, a page and a
+// glossary entry with pictures, a document with its previews, a film.
+QMap<QString, QByteArray> cleanSources()
+{
+    QString test = nodeRecord(3, 0, "T", 1, "Test");
+    for (int id = 30; id < 40; ++id)
+        test +=
+            QString("@question\nid: %1\ntest: 3\nq: Pytanie %1?\na: A\nb: B\nc: C\nd: D\nanswer: B\nlink:\n\n").arg(id);
+    return {
+        {"praktyk.rec",
+         (nodeRecord(1, 0, "P", 1, "Stanowisko") +
+          slideRecord(10, 1, 1, "<p><img src=\"biurko.png\"> <a href=\"AVI_przerwa.avi\">Przerwa</a></p>") +
+          "@slide\nid: 11\ntopic: 1\norder: 2\ntype: PNG\nname: Biurko\nfile: biurko.png\n\n")
+             .toUtf8()},
+        {"dokum.rec",
+         (nodeRecord(2, 0, "D", 1, "Wzory") + documentRecord(20, 2, 1, "Wzór", "wzor.txt", "wzor.png", "")).toUtf8()},
+        {"test.rec", test.toUtf8()},
+        {"slownik.rec", "@entry\nid: 1\nword: Ergonomia\n---\n<p><img src=\"rysunek.png\"></p>\n"},
+        {"film.txt", "file: przerwa.avi\nwidth: 64\nheight: 48\nseconds: 1\nfps: 2\ncaption: Przerwa\n"},
+        {"pictures/praktyk/biurko.svg", square("green")},
+        {"pictures/dokum/wzor.svg", square("white")},
+        {"pictures/dokum/wzor2.svg", square("white")},
+        {"pictures/slownik/rysunek.svg", square("blue")},
+        {"files/dokum/wzor.txt", "Wzór dokumentu"},
+    };
+}
+
+void writeSources(const QString &folder, const QMap<QString, QByteArray> &sources)
+{
+    for (auto it = sources.cbegin(); it != sources.cend(); ++it)
+        writeSource(folder, it.key(), it.value());
+}
+
+// Every file under folder but the database, with its bytes; symbolic links as their targets.
+QMap<QString, QByteArray> filesUnder(const QString &folder, bool withDatabase = false)
+{
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        const QString name = QDir(folder).relativeFilePath(path);
+        if (info.isSymLink()) {
+            files.insert(name, "-> " + info.symLinkTarget().toUtf8());
+            continue;
+        }
+        if (info.isDir() || (!withDatabase && path.endsWith(".FDB")))
+            continue;
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        files.insert(name, file.readAll());
+    }
+    return files;
+}
+
+QString describe(const QVector<Finding> &findings)
+{
+    QStringList lines;
+    for (const Finding &finding : findings)
+        lines.append(formatFinding(finding));
+    return lines.join('\n');
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString errors;
+};
+
+ToolRun runTool(const QString &workingFolder, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.setWorkingDirectory(workingFolder);
+    tool.start(kContentTool, arguments);
+    if (!tool.waitForFinished(120000))
+        return {};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardError())};
+}
+
+} // namespace
 
 class ContentToolTest : public QObject
 {
     Q_OBJECT
+    QTemporaryDir m_work;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        writeSources(m_work.filePath("zrodla"), cleanSources());
+        QVERIFY(QDir(m_work.path()).mkdir("praca"));
+        QVERIFY(QFile::link(m_work.filePath("zrodla"), m_work.filePath("dowiazanie")));
+        const ToolRun run = runTool(m_work.path(), {"build", m_work.filePath("zrodla"), m_work.filePath("wzorzec")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QVector<Finding> findings = checkContent(locateContent(m_work.filePath("wzorzec")));
+        QVERIFY2(findings.isEmpty(), qPrintable(describe(findings)));
+    }
+
+    // A relative folder is taken from the working folder, whatever the tool does with it afterwards.
+    void build_relativeFolders_sameContentAsAbsolute_data()
+    {
+        QTest::addColumn<QString>("workingFolder");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("builtIn");
+        QTest::newRow("source above, output below") << "praca"
+                                                    << "../zrodla"
+                                                    << "wynik1"
+                                                    << "praca/wynik1";
+        QTest::newRow("dot segments and slashes") << "praca"
+                                                  << "./../zrodla/"
+                                                  << "../praca/./wynik2/"
+                                                  << "praca/wynik2";
+        QTest::newRow("both below, output nested") << ""
+                                                   << "zrodla"
+                                                   << "praca/a/b"
+                                                   << "praca/a/b";
+        QTest::newRow("source through a symbolic link") << "praca"
+                                                        << "../dowiazanie"
+                                                        << "wynik3"
+                                                        << "praca/wynik3";
+    }
+    void build_relativeFolders_sameContentAsAbsolute()
+    {
+        QFETCH(QString, workingFolder);
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        QFETCH(QString, builtIn);
+        const auto sourcesBefore = filesUnder(m_work.filePath("zrodla"));
+        const ToolRun run = runTool(m_work.filePath(workingFolder), {"build", source, output});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const auto built = filesUnder(m_work.filePath(builtIn));
+        const auto expected = filesUnder(m_work.filePath("wzorzec"));
+        QCOMPARE(built.keys(), expected.keys());
+        QVERIFY(built == expected);
+        QCOMPARE(filesUnder(m_work.filePath("zrodla")), sourcesBefore);
+        const QVector<Finding> findings = checkContent(locateContent(m_work.filePath(builtIn)));
+        QVERIFY2(findings.isEmpty(), qPrintable(describe(findings)));
+    }
+
     void parseRecords_slidesWithBodies()
     {
         ContentModel model;

@@ -254,8 +254,16 @@ void writeFilm(const QString &path, int width, int height, int seconds, int fps,
 
 void buildContent(const QString &sourceFolder, const QString &outputFolder)
 {
-    const QDir source(sourceFolder);
-    const QString dane = QDir(outputFolder).filePath(QStringLiteral("dane"));
+    // Both folders as the system resolves them: every name below them is then taken from, and written to, the same
+    // place whatever the working folder and the links on the way.
+    const QString sourcePath = QFileInfo(sourceFolder).canonicalFilePath();
+    if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isDir())
+        throw ContentError(QStringLiteral("no such source folder: %1").arg(sourceFolder));
+    const QString outputPath = QFileInfo(outputFolder).absoluteFilePath();
+    if (!QDir().mkpath(outputPath))
+        throw ContentError(QStringLiteral("cannot create %1").arg(outputFolder));
+    const QDir source(sourcePath);
+    const QString dane = QFileInfo(outputPath).canonicalFilePath() + QStringLiteral("/dane");
     QDir().mkpath(dane);
 
     // Pictures first: picture slides take their thumbnails from them.
