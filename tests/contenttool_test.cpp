@@ -180,6 +180,52 @@ private slots:
         QVERIFY2(findings.isEmpty(), qPrintable(describe(findings)));
     }
 
+    // A build that fails leaves the output folder as it was: the previous content, or no folder at all.
+    void build_failing_leavesOutputAsItWas_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("previousOutput");
+        QTest::addColumn<QString>("message");
+        const QByteArray longName = QByteArray(200, 'x');
+        QTest::newRow("faulty record file")
+            << "slownik.rec" << QByteArray("@entry\nid: 2\n") << true << "missing field 'word'";
+        QTest::newRow("value the database refuses")
+            << "rady.rec"
+            << "@node\nid: 1\nparent: 0\ntype: P\norder: 1\nname: " + longName + "\n"
+            << true << "RADY1";
+        QTest::newRow("drawing that is no SVG")
+            << "pictures/praktyk/zly.svg" << QByteArray("<svg") << true << "not a valid SVG drawing";
+        QTest::newRow("no previous output")
+            << "slownik.rec" << QByteArray("@entry\nid: 2\n") << false << "missing field 'word'";
+    }
+    void build_failing_leavesOutputAsItWas()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, previousOutput);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString output = dir.filePath("wynik");
+        if (previousOutput) {
+            const ToolRun first = runTool(dir.path(), {"build", m_work.filePath("zrodla"), output});
+            QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+        }
+        auto sources = cleanSources();
+        sources.insert("pictures/praktyk/nowy.svg", square("red"));
+        sources.insert(file, sources.value(file) + bytes);
+        writeSources(dir.filePath("zrodla"), sources);
+        const auto before = filesUnder(output, true);
+
+        const ToolRun run = runTool(dir.path(), {"build", "zrodla", "wynik"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+        QCOMPARE(QFileInfo::exists(output), previousOutput);
+        const auto after = filesUnder(output, true);
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(after == before);
+    }
+
     void parseRecords_slidesWithBodies()
     {
         ContentModel model;

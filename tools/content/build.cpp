@@ -9,6 +9,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace kolva::contenttool {
@@ -252,21 +253,23 @@ void writeFilm(const QString &path, int width, int height, int seconds, int fps,
         throw ContentError(QStringLiteral("cannot write %1").arg(path));
 }
 
-void buildContent(const QString &sourceFolder, const QString &outputFolder)
-{
-    // Both folders as the system resolves them: every name below them is then taken from, and written to, the same
-    // place whatever the working folder and the links on the way.
-    const QString sourcePath = QFileInfo(sourceFolder).canonicalFilePath();
-    if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isDir())
-        throw ContentError(QStringLiteral("no such source folder: %1").arg(sourceFolder));
-    const QString outputPath = QFileInfo(outputFolder).absoluteFilePath();
-    if (!QDir().mkpath(outputPath))
-        throw ContentError(QStringLiteral("cannot create %1").arg(outputFolder));
-    const QDir source(sourcePath);
-    const QString dane = QFileInfo(outputPath).canonicalFilePath() + QStringLiteral("/dane");
-    QDir().mkpath(dane);
+namespace {
 
-    // Pictures first: picture slides take their thumbnails from them.
+// Renders, copies, generates and writes everything the sources describe into dane, a new folder.
+void writeContent(const QDir &source, const QString &dane)
+{
+    ContentModel model;
+    for (const char *kind : {"praktyk", "rady", "dokum", "test", "slownik"}) {
+        const QString name = QString::fromLatin1(kind);
+        const QString path = source.filePath(name + QStringLiteral(".rec"));
+        if (QFileInfo::exists(path))
+            parseRecords(name, path, readText(path), model);
+    }
+    if (QFileInfo::exists(source.filePath(QStringLiteral("schema.sql"))))
+        model.schemaSql = readText(source.filePath(QStringLiteral("schema.sql")));
+
+    QDir().mkpath(dane);
+    // Pictures before thumbnails: picture slides take their thumbnails from them.
     const QString pictures = source.filePath(QStringLiteral("pictures"));
     for (QDirIterator it(pictures, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
@@ -284,16 +287,6 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
         if (!QFile::copy(from, to))
             throw ContentError(QStringLiteral("cannot copy %1").arg(from));
     }
-
-    ContentModel model;
-    for (const char *kind : {"praktyk", "rady", "dokum", "test", "slownik"}) {
-        const QString name = QString::fromLatin1(kind);
-        const QString path = source.filePath(name + QStringLiteral(".rec"));
-        if (QFileInfo::exists(path))
-            parseRecords(name, path, readText(path), model);
-    }
-    if (QFileInfo::exists(source.filePath(QStringLiteral("schema.sql"))))
-        model.schemaSql = readText(source.filePath(QStringLiteral("schema.sql")));
 
     auto thumbnails = [&](QVector<SlideRow> &slides, const QString &folder) {
         for (SlideRow &slide : slides) {
@@ -339,6 +332,65 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
     }
 
     writeDatabase(model, dane + QStringLiteral("/KOLVA.FDB"));
+}
+
+// The folder that building into path creates first: path itself or its first missing parent; empty when path exists.
+QString firstMissingFolder(const QString &path)
+{
+    QString missing;
+    for (QString folder = path; !QFileInfo::exists(folder); folder = QFileInfo(folder).absolutePath())
+        missing = folder;
+    return missing;
+}
+
+// Swaps the new data folder in for the old one with two renames on one file system, putting the old one back when
+// the second fails; the old one goes to previous, which the caller removes.
+void moveIntoPlace(const QString &built, const QString &target, const QString &previous)
+{
+    const QFileInfo old(target);
+    const bool hadOld = old.exists() || old.isSymLink();
+    if (hadOld && !QDir().rename(target, previous))
+        throw ContentError(QStringLiteral("cannot move the previous %1 aside").arg(target));
+    if (!QDir().rename(built, target)) {
+        if (hadOld)
+            QDir().rename(previous, target);
+        throw ContentError(QStringLiteral("cannot move the new content into %1").arg(target));
+    }
+}
+
+} // namespace
+
+void buildContent(const QString &sourceFolder, const QString &outputFolder)
+{
+    // Both folders as the system resolves them: every name below them is then taken from, and written to, the same
+    // place whatever the working folder and the links on the way.
+    const QString sourcePath = QFileInfo(sourceFolder).canonicalFilePath();
+    if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isDir())
+        throw ContentError(QStringLiteral("no such source folder: %1").arg(sourceFolder));
+    const QString outputPath = QFileInfo(outputFolder).absoluteFilePath();
+    const QString created = firstMissingFolder(outputPath);
+    if (!QDir().mkpath(outputPath) || !QFileInfo(outputPath).isDir())
+        throw ContentError(QStringLiteral("cannot create %1").arg(outputFolder));
+    const QString output = QFileInfo(outputPath).canonicalFilePath();
+
+    // The content is built beside its place and renamed into it only when whole: a build that fails leaves the
+    // previous content (or none) as it was, and a learner's program never meets a half-written one.
+    QTemporaryDir staging(output + QStringLiteral("/.kolva-build-XXXXXX"));
+    if (!staging.isValid())
+        throw ContentError(QStringLiteral("cannot write into %1").arg(outputFolder));
+    try {
+        writeContent(QDir(sourcePath), staging.filePath(QStringLiteral("dane")));
+        moveIntoPlace(staging.filePath(QStringLiteral("dane")), output + QStringLiteral("/dane"),
+                      staging.filePath(QStringLiteral("previous")));
+    } catch (...) {
+        staging.remove();
+        if (!created.isEmpty()) {
+            for (QString folder = outputPath; folder.size() >= created.size();
+                 folder = QFileInfo(folder).absolutePath())
+                QDir().rmdir(folder);
+        }
+        throw;
+    }
 }
 
 } // namespace kolva::contenttool
