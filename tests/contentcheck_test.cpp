@@ -127,7 +127,6 @@ QMap<QString, QByteArray> plantedSources()
     documents += kolva::testing::documentRecord(400, 2, 1, "Dobry", "wzor.txt", "wzor.png", "SL_1");
     documents += kolva::testing::documentRecord(401, 2, 2, "Bez szablonu", "wzor.txt", "tylko.png", "");
     documents += kolva::testing::documentRecord(402, 2, 3, "Bez pliku na dysku", "zgubiony.rtf", "wzor.png", "");
-    documents += kolva::testing::documentRecord(403, 2, 4, "Poza folderem", "../praktyk/ok.png", "wzor.png", "");
     documents += kolva::testing::documentRecord(404, 2, 5, "Bez pliku", "", "wzor.png", "");
     documents += kolva::testing::documentRecord(405, 77, 1, "Bez grupy", "wzor.txt", "wzor.png", "");
     documents += kolva::testing::documentRecord(406, 2, 6, "Zły link", "wzor.txt", "wzor.png", "SL_");
@@ -166,7 +165,8 @@ QMap<QString, QByteArray> plantedSources()
 }
 
 // Builds the planted sources with the content tool into output/dane, then writes the database again from the same
-// records with a second glossary row under an ID already used, which no record file can hold.
+// records with what build refuses: a second glossary row under an ID already used, which no record file can hold, and
+// a document whose file lies outside its folder.
 void buildPlanted(const QString &sources, const QString &output)
 {
     const auto files = plantedSources();
@@ -179,6 +179,7 @@ void buildPlanted(const QString &sources, const QString &output)
         parseRecords(kind, name, QString::fromUtf8(files.value(name)), model);
     }
     model.glossary.append({3, "Drugi o numerze 3", "<p>Dwa</p>"});
+    model.documents.append({403, 2, "Poza folderem", "../praktyk/ok.png", "wzor.png", "", 4});
     model.schemaSql = QString::fromUtf8(files.value("schema.sql"));
     writeDatabase(model, output + "/dane/KOLVA.FDB");
 }

@@ -226,6 +226,87 @@ private slots:
         QVERIFY(after == before);
     }
 
+    // A name in the sources leads to a file of its own folder only: never up and out of it, to an absolute path, or
+    // through a symbolic link. The build stops at the first that does not, writing nothing.
+    void build_nameLeadingOutOfItsFolder_isRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("link"); // a symbolic link made in the sources to a file or folder outside them
+        QTest::addColumn<QString>("message");
+        const QByteArray node = "@node\nid: 1\nparent: 0\ntype: P\norder: 1\nname: Stanowisko\n\n";
+        const QByteArray slide = node + "@slide\nid: 11\ntopic: 1\norder: 1\ntype: PNG\nname: Biurko\n";
+        const QByteArray group = "@node\nid: 2\nparent: 0\ntype: D\norder: 1\nname: Wzory\n\n";
+        QTest::newRow("film above the output")
+            << "film.txt" << QByteArray("file: ../../../ESCAPED_FILM.avi\nwidth: 64\nheight: 48\nseconds: 1\nfps: 2\n")
+            << QString() << "film.txt:1: field 'file' names '../../../ESCAPED_FILM.avi', which lies outside dane/film";
+        QTest::newRow("thumbnail above the sources")
+            << "praktyk.rec" << slide + "file: biurko.png\nthumbnail: ../../tajne/tajny.txt\n"
+            << QString()
+            << "praktyk.rec:15: field 'thumbnail' names '../../tajne/tajny.txt', which lies outside thumbnails";
+        QTest::newRow("thumbnail by an absolute path")
+            << "praktyk.rec" << slide + "thumbnail: /etc/passwd\nfile: biurko.png\n"
+            << QString() << "praktyk.rec:14: field 'thumbnail' names '/etc/passwd', which lies outside thumbnails";
+        QTest::newRow("thumbnail through a symbolic link")
+            << "praktyk.rec" << slide + "file: biurko.png\nthumbnail: praktyk/skrot.bmp\n"
+            << "thumbnails/praktyk/skrot.bmp"
+            << "praktyk.rec:15: field 'thumbnail' names 'praktyk/skrot.bmp', which lies outside thumbnails";
+        QTest::newRow("picture slide above its folder")
+            << "praktyk.rec" << slide + "file: ../../tajne/obraz.png\n"
+            << QString()
+            << "praktyk.rec:14: field 'file' names '../../tajne/obraz.png', which lies outside dane/praktyk";
+        QTest::newRow("document by an absolute path")
+            << "dokum.rec"
+            << group + "@document\nid: 20\ngroup: 2\norder: 1\nname: W\nfile: /etc/passwd\npreview: wzor.png\n"
+            << QString() << "dokum.rec:13: field 'file' names '/etc/passwd', which lies outside dane/dokum";
+        QTest::newRow("preview written with backslashes")
+            << "dokum.rec"
+            << group + "@document\nid: 20\ngroup: 2\norder: 1\nname: W\nfile: wzor.txt\npreview: ..\\..\\obraz.png\n"
+            << QString() << "dokum.rec:14: field 'preview' names '..\\..\\obraz.png', which lies outside dane/dokum";
+        QTest::newRow("copied file through a symbolic link")
+            << QString() << QByteArray() << "files/dokum/skrot.txt"
+            << "files/dokum/skrot.txt is a symbolic link that leads out of files";
+        QTest::newRow("drawing through a symbolic link")
+            << QString() << QByteArray() << "pictures/praktyk/skrot.svg"
+            << "pictures/praktyk/skrot.svg is a symbolic link that leads out of pictures";
+        QTest::newRow("folder of copied files through a symbolic link")
+            << QString() << QByteArray() << "files/film"
+            << "files/film is a symbolic link that leads out of files";
+    }
+    void build_nameLeadingOutOfItsFolder_isRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, link);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        writeSource(dir.filePath("tajne"), "tajny.txt", "TAJNE");
+        writeSource(dir.filePath("tajne"), "rysunek.svg", square("black"));
+        const ToolRun first = runTool(dir.path(), {"build", m_work.filePath("zrodla"), "wynik"});
+        QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+        const QString sources = dir.filePath("zrodla");
+        writeSources(sources, cleanSources());
+        if (!file.isEmpty()) {
+            QFile::remove(sources + '/' + file);
+            writeSource(sources, file, bytes);
+        }
+        if (!link.isEmpty()) {
+            QDir().mkpath(QFileInfo(sources + '/' + link).absolutePath());
+            const QString target = link.endsWith(".svg") ? "tajne/rysunek.svg"
+                                   : link.contains('.')  ? "tajne/tajny.txt"
+                                                         : "tajne";
+            QVERIFY(QFile::link(dir.filePath(target), sources + '/' + link));
+        }
+        const auto before = filesUnder(dir.path(), true);
+
+        const ToolRun run = runTool(sources, {"build", ".", "../wynik"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
+        const auto after = filesUnder(dir.path(), true);
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(after == before);
+    }
+
     void parseRecords_slidesWithBodies()
     {
         ContentModel model;

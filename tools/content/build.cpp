@@ -1,5 +1,7 @@
 #include "contentmodel.h"
 
+#include "contentfiles.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -255,6 +257,45 @@ void writeFilm(const QString &path, int width, int height, int seconds, int fps,
 
 namespace {
 
+// The path of a name taken in folder, or an empty string when the name leads out of it: up past it, to an absolute
+// path, or through a symbolic link.
+QString pathInside(const QString &folder, const QString &name)
+{
+    if (leadsOutOfFolder(name))
+        return {};
+    const QString path = folder + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !isInsideFolder(path, folder))
+        return {};
+    return path;
+}
+
+// The names of the files under a folder of the sources, relative to it. A symbolic link that leads out of the folder
+// is refused: what it points at is not part of the sources, and may be anything on the author's machine.
+QStringList filesUnder(const QDir &source, const QString &folderName)
+{
+    const QString folder = source.filePath(folderName);
+    const QFileInfo root(folder);
+    if (!root.exists() && !root.isSymLink())
+        return {};
+    const auto refuse = [&](const QString &path) {
+        throw ContentError(QStringLiteral("%1: %2 is a symbolic link that leads out of %3")
+                               .arg(source.path(), source.relativeFilePath(path), folderName));
+    };
+    if (!isInsideFolder(folder, source.path()))
+        refuse(folder);
+    QStringList names;
+    for (QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        if (info.isSymLink() && !isInsideFolder(info.filePath(), folder))
+            refuse(info.filePath());
+        if (info.isFile())
+            names.append(QDir(folder).relativeFilePath(info.filePath()));
+    }
+    return names;
+}
+
 // Renders, copies, generates and writes everything the sources describe into dane, a new folder.
 void writeContent(const QDir &source, const QString &dane)
 {
@@ -271,32 +312,51 @@ void writeContent(const QDir &source, const QString &dane)
     QDir().mkpath(dane);
     // Pictures before thumbnails: picture slides take their thumbnails from them.
     const QString pictures = source.filePath(QStringLiteral("pictures"));
-    for (QDirIterator it(pictures, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QString svg = it.next();
-        QString relative = QDir(pictures).relativeFilePath(svg);
+    for (QString relative : filesUnder(source, QStringLiteral("pictures"))) {
+        if (!relative.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+            continue;
+        const QString svg = pictures + QLatin1Char('/') + relative;
         relative.chop(4);
         renderSvg(svg, dane + QLatin1Char('/') + relative + QStringLiteral(".png"));
     }
     const QString files = source.filePath(QStringLiteral("files"));
-    for (QDirIterator it(files, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString from = it.next();
-        const QString to = dane + QLatin1Char('/') + QDir(files).relativeFilePath(from);
+    for (const QString &relative : filesUnder(source, QStringLiteral("files"))) {
+        const QString from = files + QLatin1Char('/') + relative;
+        const QString to = dane + QLatin1Char('/') + relative;
         QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
         if (!QFile::copy(from, to))
             throw ContentError(QStringLiteral("cannot copy %1").arg(from));
     }
 
+    const QString givenThumbnails = source.filePath(QStringLiteral("thumbnails"));
+    if (!isInsideFolder(givenThumbnails, source.path()) && QFileInfo(givenThumbnails).isSymLink())
+        throw ContentError(QStringLiteral("%1: thumbnails is a symbolic link that leads out of it").arg(source.path()));
     auto thumbnails = [&](QVector<SlideRow> &slides, const QString &folder) {
+        const QString slideFolder = dane + QLatin1Char('/') + folder;
         for (SlideRow &slide : slides) {
             if (slide.thumbnailGiven) {
-                if (!slide.thumbnailFile.isEmpty())
-                    slide.thumbnail = readBytes(source.filePath(QStringLiteral("thumbnails/") + slide.thumbnailFile));
-            } else if (slide.type.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0)
-                slide.thumbnail = pictureThumbnail(dane + QLatin1Char('/') + folder + QLatin1Char('/') + slide.file);
-            else
+                if (slide.thumbnailFile.isEmpty())
+                    continue;
+                const QString path = pathInside(givenThumbnails, slide.thumbnailFile);
+                if (path.isEmpty())
+                    throw ContentError(
+                        fieldPlace(slide.place, QStringLiteral("thumbnail")) +
+                        QStringLiteral(" names '%1', which lies outside thumbnails").arg(slide.thumbnailFile));
+                if (!QFileInfo(path).isFile())
+                    throw ContentError(
+                        fieldPlace(slide.place, QStringLiteral("thumbnail")) +
+                        QStringLiteral(" names '%1', which is not a file in thumbnails").arg(slide.thumbnailFile));
+                slide.thumbnail = readBytes(path);
+            } else if (slide.type.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0) {
+                const QString path = pathInside(slideFolder, slide.file);
+                if (path.isEmpty())
+                    throw ContentError(
+                        fieldPlace(slide.place, QStringLiteral("file")) +
+                        QStringLiteral(" names '%1', which lies outside dane/%2").arg(slide.file, folder));
+                slide.thumbnail = pictureThumbnail(path);
+            } else {
                 slide.thumbnail = cardThumbnail(slide.name);
+            }
         }
     };
     thumbnails(model.definitionsSlides, QStringLiteral("praktyk"));
@@ -305,17 +365,21 @@ void writeContent(const QDir &source, const QString &dane)
     const QString filmSpec = source.filePath(QStringLiteral("film.txt"));
     if (QFileInfo::exists(filmSpec)) {
         QString file;
+        int fileLine = 0;
         int width = 320, height = 240, seconds = 5, fps = 10;
         QStringList captions;
-        for (const QString &line : readText(filmSpec).split(QLatin1Char('\n'))) {
+        const QStringList lines = readText(filmSpec).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
             const int colon = line.indexOf(QLatin1Char(':'));
             if (colon < 0)
                 continue;
             const QString key = line.left(colon).trimmed();
             const QString value = line.mid(colon + 1).trimmed();
-            if (key == QLatin1String("file"))
+            if (key == QLatin1String("file")) {
                 file = value;
-            else if (key == QLatin1String("width"))
+                fileLine = i + 1;
+            } else if (key == QLatin1String("width"))
                 width = value.toInt();
             else if (key == QLatin1String("height"))
                 height = value.toInt();
@@ -328,7 +392,13 @@ void writeContent(const QDir &source, const QString &dane)
         }
         if (file.isEmpty() || width <= 0 || height <= 0 || fps <= 0)
             throw ContentError(QStringLiteral("%1: incomplete film description").arg(filmSpec));
-        writeFilm(dane + QStringLiteral("/film/") + file, width, height, seconds, fps, captions);
+        const QString path = pathInside(dane + QStringLiteral("/film"), file);
+        if (path.isEmpty())
+            throw ContentError(QStringLiteral("%1:%2: field 'file' names '%3', which lies outside dane/film")
+                                   .arg(filmSpec)
+                                   .arg(fileLine)
+                                   .arg(file));
+        writeFilm(path, width, height, seconds, fps, captions);
     }
 
     writeDatabase(model, dane + QStringLiteral("/KOLVA.FDB"));

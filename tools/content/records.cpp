@@ -1,5 +1,7 @@
 #include "contentmodel.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -12,9 +14,11 @@ struct Record
 {
     QString kind;
     QHash<QString, QString> fields;
+    QHash<QString, int> fieldLines;
     QStringList body;
     bool hasBody = false;
     int line = 0;
+    int bodyLine = 0; // of the body's first line
 };
 
 // A value between double quotes is read with the escapes of a JSON string, so that export can write any text.
@@ -171,9 +175,28 @@ public:
         return text("body");
     }
 
+    // A file name under folder (a folder of dane/, or of the sources); it may not lead out of it.
+    QString nameInFolder(const char *key, const QString &folder, bool required = true) const
+    {
+        const QString name = text(key, required);
+        if (leadsOutOfFolder(name))
+            failAt(key, QStringLiteral("field '%1' names '%2', which lies outside %3")
+                            .arg(QString::fromLatin1(key), name, folder));
+        return name;
+    }
+
+    SourcePlace place() const { return {m_fileName, m_record.line}; }
+
     [[noreturn]] void fail(const QString &message) const
     {
         throw ContentError(QStringLiteral("%1:%2: %3").arg(m_fileName).arg(m_record.line).arg(message));
+    }
+
+    // At the line of the field itself.
+    [[noreturn]] void failAt(const char *key, const QString &message) const
+    {
+        const int line = m_record.fieldLines.value(QString::fromLatin1(key), m_record.line);
+        throw ContentError(QStringLiteral("%1:%2: %3").arg(m_fileName).arg(line).arg(message));
     }
 
 private:
@@ -207,12 +230,14 @@ QVector<Record> splitRecords(const QString &fileName, const QString &text)
             throw ContentError(QStringLiteral("%1:%2: text before the first record").arg(fileName).arg(i + 1));
         if (line.trimmed() == QLatin1String("---")) {
             records.last().hasBody = true;
+            records.last().bodyLine = i + 2;
             continue;
         }
         const auto match = field.match(line);
         if (!match.hasMatch())
             throw ContentError(QStringLiteral("%1:%2: expected 'field: value'").arg(fileName).arg(i + 1));
         records.last().fields.insert(match.captured(1), match.captured(2).trimmed());
+        records.last().fieldLines.insert(match.captured(1), i + 1);
     }
     for (Record &record : records) {
         while (!record.body.isEmpty() && record.body.last().trimmed().isEmpty())
@@ -223,7 +248,13 @@ QVector<Record> splitRecords(const QString &fileName, const QString &text)
 
 TreeRow treeRow(const Fields &f)
 {
-    return {f.number("id"), f.number("parent"), f.text("name"), f.text("type"), f.number("order")};
+    return {f.number("id"), f.number("parent"), f.text("name"), f.text("type"), f.number("order"), f.place()};
+}
+
+// The folders file names are taken in, as messages name them.
+QString dataFolder(const QString &kind)
+{
+    return QStringLiteral("dane/") + kind;
 }
 
 void checkUnique(QVector<int> &ids, int id, const Fields &f)
@@ -259,10 +290,11 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.order = f.number("order");
             row.type = f.text("type");
             row.name = f.text("name");
-            row.file = f.text("file", false);
+            row.file = f.nameInFolder("file", dataFolder(kind), false);
             row.body = f.body();
             row.thumbnailGiven = f.has("thumbnail");
-            row.thumbnailFile = f.text("thumbnail", false);
+            row.thumbnailFile = f.nameInFolder("thumbnail", QStringLiteral("thumbnails"), false);
+            row.place = f.place();
             slides.append(row);
         } else if (record.kind == QLatin1String("document") && kind == QLatin1String("dokum")) {
             DocumentRow row;
@@ -271,9 +303,10 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.group = f.number("group");
             row.order = f.number("order");
             row.name = f.text("name");
-            row.file = f.text("file");
-            row.preview = f.text("preview");
+            row.file = f.nameInFolder("file", dataFolder(kind));
+            row.preview = f.nameInFolder("preview", dataFolder(kind));
             row.link = f.text("link", false);
+            row.place = f.place();
             model.documents.append(row);
         } else if (record.kind == QLatin1String("question") && kind == QLatin1String("test")) {
             QuestionRow row;
@@ -287,6 +320,7 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.answers[3] = f.text("d");
             row.right = f.text("answer");
             row.link = f.text("link", false);
+            row.place = f.place();
             model.questions.append(row);
         } else if (record.kind == QLatin1String("entry") && kind == QLatin1String("slownik")) {
             GlossaryRow row;
@@ -294,11 +328,41 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             checkUnique(rowIds, row.id, f);
             row.word = f.text("word");
             row.body = f.body();
+            row.place = f.place();
             model.glossary.append(row);
         } else {
             f.fail(QStringLiteral("unknown record kind '@%1'").arg(record.kind));
         }
     }
+}
+
+QString fieldPlace(const SourcePlace &place, const QString &field)
+{
+    int line = place.line;
+    QFile file(place.file);
+    if (file.open(QIODevice::ReadOnly)) {
+        try {
+            for (const Record &record : splitRecords(place.file, QString::fromUtf8(file.readAll()))) {
+                if (record.line != place.line)
+                    continue;
+                line = field == QLatin1String("body") && record.hasBody ? record.bodyLine
+                                                                        : record.fieldLines.value(field, line);
+                break;
+            }
+        } catch (const ContentError &) {
+            // Changed since it was read: the record's line still says where to look.
+        }
+    }
+    return QStringLiteral("%1:%2: field '%3'").arg(place.file).arg(line).arg(field);
+}
+
+bool leadsOutOfFolder(const QString &name)
+{
+    const QString path = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.startsWith(QLatin1Char('/')))
+        return true;
+    const QString clean = QDir::cleanPath(path);
+    return clean == QLatin1String("..") || clean.startsWith(QLatin1String("../"));
 }
 
 void RecordWriter::begin(const char *kind)
