@@ -307,6 +307,53 @@ private slots:
         QVERIFY(after == before);
     }
 
+    // The database holds windows-1250 text and the sources are UTF-8: what does not fit either stops the build at its
+    // place, instead of becoming question marks or replacement characters in the content.
+    void build_textTheContentCannotHold_isRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray node = "@node\nid: 1\nparent: 0\ntype: P\norder: 1\nname: ";
+        QTest::newRow("record file saved in windows-1250") << "praktyk.rec" << node + "Krzes\xB3o\n"
+                                                           << "praktyk.rec:6: the text is not valid UTF-8";
+        QTest::newRow("broken UTF-8 in a body")
+            << "slownik.rec" << QByteArray("@entry\nid: 1\nword: A\n---\n<p>a</p>\n<p>\xC3\x28</p>\n")
+            << "slownik.rec:6: the text is not valid UTF-8";
+        QTest::newRow("film description saved in windows-1250")
+            << "film.txt" << QByteArray("file: a.avi\ncaption: Przerwa \xB3\xB9\n")
+            << "film.txt:2: the text is not valid UTF-8";
+        QTest::newRow("emoji in a name") << "praktyk.rec" << node + "Biurko \xF0\x9F\x98\x80\n"
+                                         << "praktyk.rec:6: field 'name' holds '\xF0\x9F\x98\x80' (U+1F600), "
+                                            "which windows-1250, the code page of the database, cannot hold";
+        QTest::newRow("Cyrillic letter in an answer")
+            << "test.rec"
+            << QByteArray("@question\nid: 5\ntest: 3\nq: Co?\na: A\nb: B\nc: \xD0\x96uk\nd: D\nanswer: A\n")
+            << "test.rec:7: field 'c' holds '\xD0\x96' (U+0416)";
+        QTest::newRow("emoji on the third line of a body")
+            << "slownik.rec" << QByteArray("@entry\nid: 1\nword: A\n---\n<p>a</p>\n<p>b</p>\n<p>\xF0\x9F\x98\x80</p>\n")
+            << "slownik.rec:7: field 'body' holds '\xF0\x9F\x98\x80' (U+1F600)";
+        QTest::newRow("arrow written as an escape") << "praktyk.rec" << node + "\"a \\u2192 b\"\n"
+                                                    << "praktyk.rec:6: field 'name' holds '\xE2\x86\x92' (U+2192)";
+    }
+    void build_textTheContentCannotHold_isRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        auto sources = cleanSources();
+        sources.insert(file, bytes);
+        writeSources(dir.filePath("zrodla"), sources);
+        try {
+            buildContent(dir.filePath("zrodla"), dir.filePath("wynik"));
+            QFAIL("the sources were built");
+        } catch (const ContentError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
+        }
+        QVERIFY(!QFileInfo::exists(dir.filePath("wynik")));
+    }
+
     void parseRecords_slidesWithBodies()
     {
         ContentModel model;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -30,12 +31,29 @@ QByteArray toBitmap(const QImage &image)
     return bytes;
 }
 
+// Sources are UTF-8: a file saved in another encoding would come in with replacement characters.
 QString readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ContentError(QStringLiteral("cannot read %1").arg(path));
-    return QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (!decoder.hasError())
+        return text;
+    // No UTF-8 sequence holds a line feed byte: the lines decode one by one.
+    const QList<QByteArray> lines = bytes.split('\n');
+    int line = 0;
+    while (line < lines.size() - 1) {
+        QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = one(lines.at(line));
+        if (one.hasError())
+            break;
+        ++line;
+    }
+    throw ContentError(
+        QStringLiteral("%1:%2: the text is not valid UTF-8; save the file in UTF-8").arg(path).arg(line + 1));
 }
 
 QByteArray readBytes(const QString &path)

@@ -1,5 +1,7 @@
 #include "contentmodel.h"
 
+#include "windows1250.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -130,6 +132,21 @@ bool survivesAsBody(const QString &text)
     return !lines.last().trimmed().isEmpty();
 }
 
+// "'x' (U+0078)" for the character at a position, both halves of a surrogate pair taken together.
+QString describeCharacter(QStringView text, qsizetype at)
+{
+    char32_t code = text.at(at).unicode();
+    qsizetype length = 1;
+    if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+        code = QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+        length = 2;
+    }
+    const QString number = QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    if (QChar::isPrint(code))
+        return QLatin1Char('\'') + text.mid(at, length).toString() + QStringLiteral("' (") + number + QLatin1Char(')');
+    return number;
+}
+
 class Fields
 {
 public:
@@ -149,11 +166,12 @@ public:
             return {};
         }
         const QString value = m_record.fields.value(k);
-        if (!value.startsWith(QLatin1Char('"')))
-            return value;
-        QString text;
-        if (!unquote(value, &text))
+        QString text = value;
+        if (value.startsWith(QLatin1Char('"')) && !unquote(value, &text))
             fail(QStringLiteral("field '%1' is not a well-formed quoted text").arg(k));
+        // A thumbnail's name is a file of the sources; every other value goes into the database.
+        if (k != QLatin1String("thumbnail"))
+            requireCodePage(k, text, m_record.fieldLines.value(k, m_record.line), 0);
         return text;
     }
 
@@ -168,8 +186,11 @@ public:
 
     QString body() const
     {
-        if (!has("body"))
-            return m_record.body.join(QLatin1String("\r\n"));
+        if (!has("body")) {
+            const QString text = m_record.body.join(QLatin1String("\r\n"));
+            requireCodePage(QStringLiteral("body"), text, m_record.bodyLine, 1);
+            return text;
+        }
         if (m_record.hasBody)
             fail(QStringLiteral("both a 'body' field and a body after '---'"));
         return text("body");
@@ -190,6 +211,21 @@ public:
     [[noreturn]] void fail(const QString &message) const
     {
         throw ContentError(QStringLiteral("%1:%2: %3").arg(m_fileName).arg(m_record.line).arg(message));
+    }
+
+    // The database holds windows-1250 text, which would keep a question mark for anything else. A body counts its
+    // lines from line on (linesPerBreak 1), a field value stays at its own line whatever it holds (0).
+    void requireCodePage(const QString &key, const QString &value, int line, int linesPerBreak) const
+    {
+        const qsizetype at = firstOutsideWindows1250(value);
+        if (at < 0)
+            return;
+        const int where = line + linesPerBreak * int(value.left(at).count(QLatin1String("\r\n")));
+        throw ContentError(QStringLiteral("%1:%2: field '%3' holds %4, which windows-1250, the code page of the "
+                                          "database, cannot hold")
+                               .arg(m_fileName)
+                               .arg(where)
+                               .arg(key, describeCharacter(value, at)));
     }
 
     // At the line of the field itself.
