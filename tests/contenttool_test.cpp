@@ -409,6 +409,19 @@ private slots:
                                   << "x.rec:2: expected 'field: value'";
         QTest::newRow("broken quoted value") << "@node\nid: 1\nparent: 0\ntype: G\norder: 1\nname: \"a\\qb\"\n"
                                              << "x.rec:1: field 'name' is not a well-formed quoted text";
+        QTest::newRow("negative id") << "@node\nid: -3\nparent: 0\ntype: G\norder: 1\nname: A\n"
+                                     << "x.rec:1: field 'id' is -3: an ID is a whole number above 0";
+        QTest::newRow("id 0") << "@slide\nid: 0\ntopic: 1\norder: 1\ntype: HTML\nname: S\n"
+                              << "x.rec:1: field 'id' is 0: an ID is a whole number above 0";
+        QTest::newRow("negative parent") << "@node\nid: 1\nparent: -1\ntype: G\norder: 1\nname: A\n"
+                                         << "x.rec:1: field 'parent' is -1: it names a row by its ID, or none by 0";
+        QTest::newRow("unknown field") << "@node\nid: 1\nparent: 0\ntype: G\norder: 1\nname: A\ncolour: red\n"
+                                       << "x.rec:7: unknown field 'colour' in a @node record";
+        QTest::newRow("field of another kind") << "@node\nid: 1\nfile: a.png\nparent: 0\ntype: G\norder: 1\nname: A\n"
+                                               << "x.rec:3: unknown field 'file' in a @node record";
+        QTest::newRow("body of a record that has none")
+            << "@node\nid: 1\nparent: 0\ntype: G\norder: 1\nname: A\n---\n<p>a</p>\n"
+            << "x.rec:7: a @node record has no body";
         QTest::newRow("body twice") << "@slide\nid: 1\ntopic: 1\norder: 1\ntype: HTML\nname: S\nbody: \"x\"\n---\ny\n"
                                     << "x.rec:1: both a 'body' field and a body after '---'";
     }

@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace kolva::contenttool {
 
 namespace {
@@ -184,6 +187,50 @@ public:
         return value;
     }
 
+    int id() const
+    {
+        const int value = number("id");
+        if (value <= 0)
+            fail(QStringLiteral("field 'id' is %1: an ID is a whole number above 0").arg(value));
+        return value;
+    }
+
+    // The ID of the row this one belongs to, or 0 for none.
+    int reference(const char *key) const
+    {
+        const int value = number(key);
+        if (value < 0)
+            fail(QStringLiteral("field '%1' is %2: it names a row by its ID, or none by 0")
+                     .arg(QString::fromLatin1(key))
+                     .arg(value));
+        return value;
+    }
+
+    // A field of another kind of record, or misspelt, would be left out without a word.
+    void allowOnly(std::initializer_list<const char *> keys, bool body) const
+    {
+        QString unknown;
+        int line = 0;
+        for (auto it = m_record.fieldLines.cbegin(); it != m_record.fieldLines.cend(); ++it) {
+            const bool known =
+                std::any_of(keys.begin(), keys.end(), [&](const char *key) { return it.key() == QLatin1String(key); });
+            if (!known && (unknown.isEmpty() || it.value() < line)) {
+                unknown = it.key();
+                line = it.value();
+            }
+        }
+        if (!unknown.isEmpty())
+            throw ContentError(QStringLiteral("%1:%2: unknown field '%3' in a @%4 record")
+                                   .arg(m_fileName)
+                                   .arg(line)
+                                   .arg(unknown, m_record.kind));
+        if (m_record.hasBody && !body)
+            throw ContentError(QStringLiteral("%1:%2: a @%3 record has no body")
+                                   .arg(m_fileName)
+                                   .arg(m_record.bodyLine - 1)
+                                   .arg(m_record.kind));
+    }
+
     QString body() const
     {
         if (!has("body")) {
@@ -284,7 +331,8 @@ QVector<Record> splitRecords(const QString &fileName, const QString &text)
 
 TreeRow treeRow(const Fields &f)
 {
-    return {f.number("id"), f.number("parent"), f.text("name"), f.text("type"), f.number("order"), f.place()};
+    f.allowOnly({"id", "parent", "type", "order", "name"}, false);
+    return {f.id(), f.reference("parent"), f.text("name"), f.text("type"), f.number("order"), f.place()};
 }
 
 // The folders file names are taken in, as messages name them.
@@ -319,10 +367,11 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             checkUnique(nodeIds, row.id, f);
             tree.append(row);
         } else if (record.kind == QLatin1String("slide") && topics) {
+            f.allowOnly({"id", "topic", "order", "type", "name", "file", "thumbnail", "body"}, true);
             SlideRow row;
-            row.id = f.number("id");
+            row.id = f.id();
             checkUnique(rowIds, row.id, f);
-            row.topic = f.number("topic");
+            row.topic = f.reference("topic");
             row.order = f.number("order");
             row.type = f.text("type");
             row.name = f.text("name");
@@ -333,10 +382,11 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.place = f.place();
             slides.append(row);
         } else if (record.kind == QLatin1String("document") && kind == QLatin1String("dokum")) {
+            f.allowOnly({"id", "group", "order", "name", "file", "preview", "link"}, false);
             DocumentRow row;
-            row.id = f.number("id");
+            row.id = f.id();
             checkUnique(rowIds, row.id, f);
-            row.group = f.number("group");
+            row.group = f.reference("group");
             row.order = f.number("order");
             row.name = f.text("name");
             row.file = f.nameInFolder("file", dataFolder(kind));
@@ -345,10 +395,11 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.place = f.place();
             model.documents.append(row);
         } else if (record.kind == QLatin1String("question") && kind == QLatin1String("test")) {
+            f.allowOnly({"id", "test", "q", "a", "b", "c", "d", "answer", "link"}, false);
             QuestionRow row;
-            row.id = f.number("id");
+            row.id = f.id();
             checkUnique(rowIds, row.id, f);
-            row.test = f.number("test");
+            row.test = f.reference("test");
             row.question = f.text("q");
             row.answers[0] = f.text("a");
             row.answers[1] = f.text("b");
@@ -359,8 +410,9 @@ void parseRecords(const QString &kind, const QString &fileName, const QString &t
             row.place = f.place();
             model.questions.append(row);
         } else if (record.kind == QLatin1String("entry") && kind == QLatin1String("slownik")) {
+            f.allowOnly({"id", "word", "body"}, true);
             GlossaryRow row;
-            row.id = f.number("id");
+            row.id = f.id();
             checkUnique(rowIds, row.id, f);
             row.word = f.text("word");
             row.body = f.body();
