@@ -354,6 +354,61 @@ private slots:
         QVERIFY(!QFileInfo::exists(dir.filePath("wynik")));
     }
 
+    // The database refuses a value longer than its column in its own words, about the row it was given; the build
+    // says which field of which record it was, and how long it may be.
+    void build_valueLongerThanItsColumn_namesFieldAndLimit_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("schema"); // schema.sql, when given
+        QTest::addColumn<QString>("message");
+        const QByteArray node = "@node\nid: 1\nparent: 0\ntype: P\norder: 1\nname: ";
+        QTest::newRow("topic name") << "praktyk.rec" << node + QByteArray(129, 'x') + "\n"
+                                    << QString()
+                                    << "praktyk.rec:6: field 'name' is 129 characters long, but NAZWA of PRAKTYK1 "
+                                       "holds at most 128";
+        QTest::newRow("Polish letters counted as characters")
+            << "rady.rec" << node + QString(129, QChar(u'ż')).toUtf8() + "\n"
+            << QString() << "rady.rec:6: field 'name' is 129 characters long, but NAZWA of RADY1 holds at most 128";
+        QTest::newRow("slide type") << "praktyk.rec"
+                                    << node + "A\n\n@slide\nid: 2\ntopic: 1\norder: 1\ntype: HTMLX\nname: S\n"
+                                    << QString()
+                                    << "praktyk.rec:12: field 'type' is 5 characters long, but TYP of PRAKTYK2 holds "
+                                       "at most 4";
+        QTest::newRow("question link")
+            << "test.rec"
+            << "@question\nid: 5\ntest: 3\nq: Co?\na: A\nb: B\nc: C\nd: D\nanswer: A\nlink: OR0_PR_" +
+                   QByteArray(60, '1') + "\n"
+            << QString() << "test.rec:10: field 'link' is 67 characters long, but LINK of TEST2 holds at most 64";
+        QString schema = defaultSchema().join(";\n");
+        schema.replace("NAZWA VARCHAR(128), PLIK VARCHAR(256), PODGLAD",
+                       "NAZWA VARCHAR(10), PLIK VARCHAR(256), PODGLAD");
+        QTest::newRow("size declared in schema.sql")
+            << "dokum.rec"
+            << QByteArray(
+                   "@document\nid: 20\ngroup: 2\norder: 1\nname: Wzór umowy.\nfile: wzor.txt\npreview: wzor.png\n")
+            << schema << "dokum.rec:5: field 'name' is 11 characters long, but NAZWA of DOKUM2 holds at most 10";
+    }
+    void build_valueLongerThanItsColumn_namesFieldAndLimit()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, schema);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        auto sources = cleanSources();
+        sources.insert(file, bytes);
+        if (!schema.isEmpty())
+            sources.insert("schema.sql", schema.toUtf8());
+        writeSources(dir.filePath("zrodla"), sources);
+        try {
+            buildContent(dir.filePath("zrodla"), dir.filePath("wynik"));
+            QFAIL("the sources were built");
+        } catch (const ContentError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(message), e.what());
+        }
+    }
+
     void parseRecords_slidesWithBodies()
     {
         ContentModel model;
