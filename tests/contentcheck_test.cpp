@@ -349,6 +349,9 @@ private slots:
         writeSource(dir.filePath("src"), "schema.sql", schema.toUtf8());
         writeSource(dir.filePath("src"), "test.rec",
                     (nodeRecord(1, 0, "T", 1, "Test") + questionRecord(5, 1, "Pytanie?", "C", "E", "SL_9")).toUtf8());
+        writeSource(dir.filePath("src"), "rady.rec",
+                    (nodeRecord(1, 0, "P", 1, "Temat") + slideRecord(10, 1, 1, "<p>Treść</p>")).toUtf8());
+        writeSource(dir.filePath("src"), "slownik.rec", entryRecord(1, "Hasło", "<p>Znaczenie</p>").toUtf8());
         buildContent(dir.filePath("src"), dir.filePath("out"));
         const QVector<Finding> findings = checkContent(locateContent(dir.filePath("out")));
         QCOMPARE(findings.size(), 1);
@@ -357,6 +360,71 @@ private slots:
         QVERIFY(!findings[0].id);
         QVERIFY2(findings[0].message.contains("LINK") && findings[0].message.contains("VARCHAR(64)"),
                  qPrintable(findings[0].message));
+    }
+
+    // A learner cannot use a content set that shows nothing, or one the program will not open for every user of the
+    // machine: a built database is read-only.
+    void check_emptyOrWritableContent_isReported_data()
+    {
+        QTest::addColumn<bool>("topics");
+        QTest::addColumn<bool>("tests");
+        QTest::addColumn<bool>("glossary");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QStringList>("expected"); // table|check|a part of the message
+        QTest::newRow("nothing at all") << false << false << false << true
+                                        << QStringList{
+                                               "PRAKTYK1|empty-content|neither PRAKTYK1 nor RADY1 holds a topic",
+                                               "TEST1|empty-content|TEST1 holds no tests",
+                                               "SLOWNIK|empty-content|SLOWNIK holds no entries"};
+        QTest::newRow("topics only") << true << false << false << true
+                                     << QStringList{"TEST1|empty-content|TEST1 holds no tests",
+                                                    "SLOWNIK|empty-content|SLOWNIK holds no entries"};
+        QTest::newRow("no glossary") << true << true << false << true
+                                     << QStringList{"SLOWNIK|empty-content|SLOWNIK holds no entries"};
+        QTest::newRow("writable") << true << true << true << false
+                                  << QStringList{"KOLVA.FDB|writable-database|not marked read-only"};
+        QTest::newRow("whole and read-only") << true << true << true << true << QStringList();
+    }
+    void check_emptyOrWritableContent_isReported()
+    {
+        QFETCH(bool, topics);
+        QFETCH(bool, tests);
+        QFETCH(bool, glossary);
+        QFETCH(bool, readOnly);
+        QFETCH(QStringList, expected);
+        ContentModel model;
+        if (topics) {
+            model.tipsTree = {{1, 0, "Temat", "P", 1}};
+            SlideRow slide;
+            slide.id = 10;
+            slide.topic = 1;
+            slide.order = 1;
+            slide.type = "HTML";
+            slide.name = "Slajd";
+            slide.body = "<p>Treść</p>";
+            model.tipsSlides = {slide};
+        }
+        if (tests) {
+            model.quizTree = {{3, 0, "Test", "T", 1}};
+            for (int id = 30; id < 40; ++id)
+                model.questions.append({id, 3, "Pytanie?", {"A", "B", "C", "D"}, "B", ""});
+        }
+        if (glossary)
+            model.glossary = {{1, "Hasło", "<p>Znaczenie</p>"}};
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("dane"));
+        writeDatabase(model, dir.filePath("dane/KOLVA.FDB"));
+        if (!readOnly)
+            setDatabaseReadOnly(dir.filePath("dane/KOLVA.FDB"), false);
+
+        const QVector<Finding> findings = checkContent(locateContent(dir.path()));
+        QVERIFY2(findings.size() == expected.size(), qPrintable(describe(findings)));
+        for (int i = 0; i < findings.size(); ++i) {
+            const QStringList want = expected[i].split('|');
+            QVERIFY2(findings[i].severity == Finding::Severity::Error && findings[i].table == want[0] &&
+                         !findings[i].id && findings[i].check == want[1] && findings[i].message.contains(want[2]),
+                     qPrintable(formatFinding(findings[i])));
+        }
     }
 
     void check_demoContent_isClean()

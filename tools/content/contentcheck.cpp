@@ -436,6 +436,7 @@ public:
             throw ContentError(QStringLiteral("cannot open %1: %2").arg(m_location.databasePath, e.message()));
         }
         m_db = &db;
+        checkReadOnly();
         checkSchema();
         for (Tree *tree : {&m_definitionsTree, &m_tipsTree, &m_documentsTree, &m_quizTree})
             readTree(*tree);
@@ -446,6 +447,7 @@ public:
         readGlossary();
         m_db = nullptr;
 
+        checkNotEmpty();
         for (const Tree *tree : {&m_definitionsTree, &m_tipsTree, &m_documentsTree, &m_quizTree})
             checkTree(*tree);
         checkTopics(m_definitionsTree, m_definitionsSlides);
@@ -579,6 +581,25 @@ private:
     }
 
     // --- reading
+
+    // Every database build makes is read-only, and the program, reading one content set for all the users of a
+    // computer, opens no other.
+    void checkReadOnly()
+    {
+        FbQuery query(m_db, QStringLiteral("MON$DATABASE"));
+        query.setSql({QStringLiteral("select MON$READ_ONLY from MON$DATABASE")});
+        bool readOnly = true;
+        try {
+            query.forEachRow([&](const QVector<QVariant> &row) { readOnly = row.at(0).toInt() != 0; });
+        } catch (const DbError &) {
+            return;
+        }
+        if (!readOnly)
+            error(QFileInfo(m_location.databasePath).fileName(), std::nullopt, "writable-database",
+                  QStringLiteral("the database is not marked read-only: the program, which shares the content "
+                                 "between the users of a computer, refuses to open it (kolva-content build marks "
+                                 "every database it makes read-only)"));
+    }
 
     // The column types the program's query components insist on, compared with what the database declares.
     void checkSchema()
@@ -793,6 +814,23 @@ private:
                 error(table, id, "duplicate-id",
                       QStringLiteral("ID occurs %1 times: the program finds only one of these rows").arg(count));
         }
+    }
+
+    // A module with nothing in it, or a content set with nothing at all, is not content a learner can use.
+    void checkNotEmpty()
+    {
+        if (m_definitionsTree.usable && m_tipsTree.usable && m_definitionsTree.rows.isEmpty() &&
+            m_tipsTree.rows.isEmpty())
+            error(m_definitionsTree.table, std::nullopt, "empty-content",
+                  QStringLiteral("neither PRAKTYK1 nor RADY1 holds a topic: both topic modules are empty"));
+        const bool anyTest = std::any_of(m_quizTree.rows.cbegin(), m_quizTree.rows.cend(),
+                                         [](const Node &node) { return node.type != QLatin1String("G"); });
+        if (m_quizTree.usable && !anyTest)
+            error(m_quizTree.table, std::nullopt, "empty-content",
+                  QStringLiteral("TEST1 holds no tests: the tests module is empty"));
+        if (m_usable.contains(QStringLiteral("SLOWNIK")) && m_entries.isEmpty())
+            error(QStringLiteral("SLOWNIK"), std::nullopt, "empty-content",
+                  QStringLiteral("SLOWNIK holds no entries: the glossary is empty"));
     }
 
     void checkTree(const Tree &tree)
