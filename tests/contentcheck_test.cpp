@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -258,6 +259,40 @@ QMap<QString, QByteArray> filesUnder(const QString &folder)
     return files;
 }
 
+// A small content set that checks clean: a presentation of the tips, a test of ten questions, a glossary entry.
+ContentModel smallModel()
+{
+    ContentModel model;
+    model.tipsTree = {{1, 0, "Temat", "P", 1}};
+    SlideRow slide;
+    slide.id = 20;
+    slide.topic = 1;
+    slide.order = 1;
+    slide.type = "HTML";
+    slide.name = "Slajd";
+    slide.body = "<p>Treść</p>";
+    model.tipsSlides = {slide};
+    model.quizTree = {{3, 0, "Test", "T", 1}};
+    for (int id = 30; id < 40; ++id)
+        model.questions.append({id, 3, "Pytanie?", {"A", "B", "C", "D"}, "B", ""});
+    model.glossary = {{1, "Hasło", "<p>Znaczenie</p>"}};
+    return model;
+}
+
+// Each finding an error matching "table|id|check|a part of the message" in turn (no id for a whole table).
+void expectFindings(const QVector<Finding> &findings, const QStringList &expected)
+{
+    QVERIFY2(findings.size() == expected.size(), qPrintable(describe(findings)));
+    for (int i = 0; i < findings.size(); ++i) {
+        const QStringList want = expected[i].split('|');
+        const Finding &found = findings[i];
+        QVERIFY2(found.severity == Finding::Severity::Error && found.table == want[0] &&
+                     found.id.has_value() == !want[1].isEmpty() && found.id.value_or(0) == want[1].toInt() &&
+                     found.check == want[2] && found.message.contains(want[3]),
+                 qPrintable(formatFinding(findings[i])));
+    }
+}
+
 } // namespace
 
 class ContentCheckTest : public QObject
@@ -370,19 +405,19 @@ private slots:
         QTest::addColumn<bool>("tests");
         QTest::addColumn<bool>("glossary");
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<QStringList>("expected"); // table|check|a part of the message
+        QTest::addColumn<QStringList>("expected"); // table|id|check|a part of the message
         QTest::newRow("nothing at all") << false << false << false << true
                                         << QStringList{
-                                               "PRAKTYK1|empty-content|neither PRAKTYK1 nor RADY1 holds a topic",
-                                               "TEST1|empty-content|TEST1 holds no tests",
-                                               "SLOWNIK|empty-content|SLOWNIK holds no entries"};
+                                               "PRAKTYK1||empty-content|neither PRAKTYK1 nor RADY1 holds a topic",
+                                               "TEST1||empty-content|TEST1 holds no tests",
+                                               "SLOWNIK||empty-content|SLOWNIK holds no entries"};
         QTest::newRow("topics only") << true << false << false << true
-                                     << QStringList{"TEST1|empty-content|TEST1 holds no tests",
-                                                    "SLOWNIK|empty-content|SLOWNIK holds no entries"};
+                                     << QStringList{"TEST1||empty-content|TEST1 holds no tests",
+                                                    "SLOWNIK||empty-content|SLOWNIK holds no entries"};
         QTest::newRow("no glossary") << true << true << false << true
-                                     << QStringList{"SLOWNIK|empty-content|SLOWNIK holds no entries"};
+                                     << QStringList{"SLOWNIK||empty-content|SLOWNIK holds no entries"};
         QTest::newRow("writable") << true << true << true << false
-                                  << QStringList{"KOLVA.FDB|writable-database|not marked read-only"};
+                                  << QStringList{"KOLVA.FDB||writable-database|not marked read-only"};
         QTest::newRow("whole and read-only") << true << true << true << true << QStringList();
     }
     void check_emptyOrWritableContent_isReported()
@@ -392,39 +427,74 @@ private slots:
         QFETCH(bool, glossary);
         QFETCH(bool, readOnly);
         QFETCH(QStringList, expected);
-        ContentModel model;
-        if (topics) {
-            model.tipsTree = {{1, 0, "Temat", "P", 1}};
-            SlideRow slide;
-            slide.id = 10;
-            slide.topic = 1;
-            slide.order = 1;
-            slide.type = "HTML";
-            slide.name = "Slajd";
-            slide.body = "<p>Treść</p>";
-            model.tipsSlides = {slide};
-        }
-        if (tests) {
-            model.quizTree = {{3, 0, "Test", "T", 1}};
-            for (int id = 30; id < 40; ++id)
-                model.questions.append({id, 3, "Pytanie?", {"A", "B", "C", "D"}, "B", ""});
-        }
-        if (glossary)
-            model.glossary = {{1, "Hasło", "<p>Znaczenie</p>"}};
+        ContentModel model = smallModel();
+        if (!topics)
+            model.tipsTree.clear(), model.tipsSlides.clear();
+        if (!tests)
+            model.quizTree.clear(), model.questions.clear();
+        if (!glossary)
+            model.glossary.clear();
         QTemporaryDir dir;
         QDir().mkpath(dir.filePath("dane"));
         writeDatabase(model, dir.filePath("dane/KOLVA.FDB"));
         if (!readOnly)
             setDatabaseReadOnly(dir.filePath("dane/KOLVA.FDB"), false);
 
-        const QVector<Finding> findings = checkContent(locateContent(dir.path()));
-        QVERIFY2(findings.size() == expected.size(), qPrintable(describe(findings)));
-        for (int i = 0; i < findings.size(); ++i) {
-            const QStringList want = expected[i].split('|');
-            QVERIFY2(findings[i].severity == Finding::Severity::Error && findings[i].table == want[0] &&
-                         !findings[i].id && findings[i].check == want[1] && findings[i].message.contains(want[2]),
-                     qPrintable(formatFinding(findings[i])));
+        expectFindings(checkContent(locateContent(dir.path())), expected);
+    }
+
+    // A picture slide shows a file of its module's folder only, and the program plays films of dane/film only.
+    void check_fileOutsideItsFolder_isReported_data()
+    {
+        QTest::addColumn<QString>("slideFile");    // of the picture slide, PRAKTYK2 10
+        QTest::addColumn<QString>("questionLink"); // of the question TEST2 30
+        QTest::addColumn<QStringList>("expected"); // table|id|check|a part of the message
+        QTest::newRow("picture slide above its folder")
+            << "../rady/obraz.png"
+            << "" << QStringList{"PRAKTYK2|10|outside-folder|picture '../rady/obraz.png' lies outside dane/praktyk"};
+        QTest::newRow("picture slide above its folder, not there")
+            << "../../brak.png"
+            << "" << QStringList{"PRAKTYK2|10|outside-folder|picture '../../brak.png' lies outside dane/praktyk"};
+        QTest::newRow("picture slide through a symbolic link")
+            << "skrot.png"
+            << "" << QStringList{"PRAKTYK2|10|outside-folder|picture 'skrot.png' lies outside dane/praktyk"};
+        QTest::newRow("picture slide in a folder below its own") << "nizej/obraz.png"
+                                                                 << "" << QStringList();
+        QTest::newRow("film above the film folder")
+            << "obraz.png"
+            << "AVI_../../passwd"
+            << QStringList{"TEST2|30|link-refused|link 'AVI_../../passwd' is refused by the program: film "
+                           "'../../passwd' lies outside dane/film"};
+        QTest::newRow("film link naming no film")
+            << "obraz.png"
+            << "AVI_" << QStringList{"TEST2|30|link-refused|link 'AVI_' is refused by the program: names no film"};
+    }
+    void check_fileOutsideItsFolder_isReported()
+    {
+        QFETCH(QString, slideFile);
+        QFETCH(QString, questionLink);
+        QFETCH(QStringList, expected);
+        ContentModel model = smallModel();
+        SlideRow picture = model.tipsSlides[0];
+        picture.id = 10;
+        picture.type = "PNG";
+        picture.file = slideFile;
+        picture.body.clear();
+        model.definitionsTree = {{1, 0, "Obrazy", "P", 1}};
+        picture.topic = 1;
+        model.definitionsSlides = {picture};
+        model.questions[0].link = questionLink;
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        for (const char *path :
+             {"dane/praktyk/obraz.png", "dane/praktyk/nizej/obraz.png", "dane/rady/obraz.png", "poza.png"}) {
+            QDir().mkpath(QFileInfo(dir.filePath(path)).absolutePath());
+            QVERIFY(image.save(dir.filePath(path)));
         }
+        QVERIFY(QFile::link(dir.filePath("poza.png"), dir.filePath("dane/praktyk/skrot.png")));
+        writeDatabase(model, dir.filePath("dane/KOLVA.FDB"));
+        expectFindings(checkContent(locateContent(dir.path())), expected);
     }
 
     void check_demoContent_isClean()

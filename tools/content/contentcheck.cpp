@@ -956,7 +956,8 @@ private:
                 if (slide.file.isEmpty())
                     error(slides.table, slide.id, "missing-file", QStringLiteral("PNG slide names no picture file"));
                 else
-                    checkFile(slides.table, slide.id, QStringLiteral("picture"), folder, slide.file, true, false);
+                    checkFile(slides.table, slide.id, QStringLiteral("picture"), folder, slide.file, true,
+                              QStringLiteral("the slide would show a file from elsewhere on the learner's computer"));
             } else if (!slide.type.isEmpty() && slide.type != QLatin1String("HTML")) {
                 error(slides.table, slide.id, "unknown-slide-type",
                       QStringLiteral("slide type %1 is neither HTML nor PNG: the program reports an unknown slide type")
@@ -1013,6 +1014,7 @@ private:
         checkDuplicates(QStringLiteral("DOKUM2"), m_documents, [](const Document &d) { return d.id; });
         const QString table = QStringLiteral("DOKUM2");
         const QString folder = QStringLiteral("dokum");
+        const QString refused = QStringLiteral("the program refuses it");
         for (const Document &document : std::as_const(m_documents)) {
             if (m_documentsTree.usable && !document.hasGroup)
                 error(table, document.id, "missing-owner", QStringLiteral("MASTERID is empty: never shown"));
@@ -1025,14 +1027,15 @@ private:
                         QStringLiteral("names no document file: it cannot be saved or printed"));
             else
                 checkFile(table, document.id, QStringLiteral("document file"), folder, document.file,
-                          document.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive), true);
+                          document.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive), refused);
             if (document.preview.isEmpty()) {
                 error(table, document.id, "missing-file",
                       QStringLiteral("names no preview picture: opening the document shows an error"));
             } else {
-                checkFile(table, document.id, QStringLiteral("preview picture"), folder, document.preview, true, true);
+                checkFile(table, document.id, QStringLiteral("preview picture"), folder, document.preview, true,
+                          refused);
                 checkFile(table, document.id, QStringLiteral("empty-template picture"), folder,
-                          templatePicture(document.preview), true, true);
+                          templatePicture(document.preview), true, refused);
             }
             if (!document.link.isEmpty())
                 checkLink(table, document.id, document.link, document.link);
@@ -1153,21 +1156,24 @@ private:
         checkDecodes(table, id, QStringLiteral("picture"), picture.written, found);
     }
 
-    // A file named in a row, under dane/<folder>/.
+    // A file named in a row, under dane/<folder>/: named there, and there once symbolic links are followed.
+    // outsideMeans says what the program does with one that lies elsewhere.
     void checkFile(const QString &table, int id, const QString &what, const QString &folder, const QString &name,
-                   bool picture, bool mustStayInside)
+                   bool picture, const QString &outsideMeans)
     {
         const QString base = m_location.dataFolder + QLatin1Char('/') + folder + QLatin1Char('/');
         const Located &file = locate(base + name);
         const QString &found = file.found;
+        const bool named =
+            QDir::cleanPath(QString(base + name).replace(QLatin1Char('\\'), QLatin1Char('/'))).startsWith(base);
+        if (!named || (file.exists && !inside(found, base))) {
+            error(table, id, "outside-folder",
+                  QStringLiteral("%1 %2 lies outside dane/%3: %4").arg(what, quoted(name), folder, outsideMeans));
+            return;
+        }
         if (!file.exists) {
             error(table, id, "missing-file",
                   QStringLiteral("%1 %2 does not exist in dane/%3").arg(what, quoted(name), folder));
-            return;
-        }
-        if (mustStayInside && !inside(found, base)) {
-            error(table, id, "outside-folder",
-                  QStringLiteral("%1 %2 lies outside dane/%3: the program refuses it").arg(what, quoted(name), folder));
             return;
         }
         if (!file.exact)
@@ -1237,8 +1243,15 @@ private:
         }
         const QString text = stripLinkPrefixes(command);
         if (m_messageShown) {
+            // A film link that gets here leads out of the film folder: a missing film is reported above.
+            const QString film = filmName(text);
             const QString why =
-                text.startsWith(QLatin1String("OR"))
+                text.startsWith(QLatin1String("AVI"))
+                    ? (film.isEmpty() ? QStringLiteral("names no film")
+                                      : QStringLiteral("film %1 lies outside dane/film, where the program plays films "
+                                                       "only")
+                                            .arg(quoted(film)))
+                : text.startsWith(QLatin1String("OR"))
                     ? QStringLiteral("not a well-formed topic command (OR, an action, the module PR, WR, DO or TE, "
                                      "a topic number other than 0, '_', a second number)")
                 : text.startsWith(QLatin1String("SL")) ? QStringLiteral("names no glossary entry number")
