@@ -269,6 +269,10 @@ private slots:
         QTest::newRow("drawing through a symbolic link")
             << QString() << QByteArray() << "pictures/praktyk/skrot.svg"
             << "pictures/praktyk/skrot.svg is a symbolic link that leads out of pictures";
+        QTest::newRow("folder of thumbnails that is a symbolic link")
+            << "praktyk.rec" << slide + "file: biurko.png\nthumbnail: tajny.txt\n"
+            << "thumbnails"
+            << "thumbnails is a symbolic link that leads out of the source folder";
         QTest::newRow("folder of copied files through a symbolic link")
             << QString() << QByteArray() << "files/film"
             << "files/film is a symbolic link that leads out of files";

@@ -43,17 +43,16 @@ QString readText(const QString &path)
     if (!decoder.hasError())
         return text;
     // No UTF-8 sequence holds a line feed byte: the lines decode one by one.
-    const QList<QByteArray> lines = bytes.split('\n');
-    int line = 0;
-    while (line < lines.size() - 1) {
-        QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = one(lines.at(line));
-        if (one.hasError())
+    int line = 1;
+    for (const QByteArray &bytesOfLine : bytes.split('\n')) {
+        QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = lineDecoder(bytesOfLine);
+        if (lineDecoder.hasError())
             break;
         ++line;
     }
     throw ContentError(
-        QStringLiteral("%1:%2: the text is not valid UTF-8; save the file in UTF-8").arg(path).arg(line + 1));
+        QStringLiteral("%1:%2: the text is not valid UTF-8; save the file in UTF-8").arg(path).arg(line));
 }
 
 QByteArray readBytes(const QString &path)
@@ -288,26 +287,37 @@ QString pathInside(const QString &folder, const QString &name)
     return path;
 }
 
-// The names of the files under a folder of the sources, relative to it. A symbolic link that leads out of the folder
-// is refused: what it points at is not part of the sources, and may be anything on the author's machine.
+// A symbolic link in the sources that leads out of their folder, or out of its own: what it points at is not part of
+// the sources, and may be anything on the author's machine.
+void refuseLinkOut(const QDir &source, const QString &path, const QString &outOf)
+{
+    throw ContentError(QStringLiteral("%1: %2 is a symbolic link that leads out of %3")
+                           .arg(source.path(), source.relativeFilePath(path), outOf));
+}
+
+// A folder of the sources, when there is one; a symbolic link out of the sources is refused.
+bool sourceFolderThere(const QDir &source, const QString &folder)
+{
+    const QFileInfo info(source.filePath(folder));
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    if (!isInsideFolder(info.filePath(), source.path()))
+        refuseLinkOut(source, info.filePath(), QStringLiteral("the source folder"));
+    return true;
+}
+
+// The names of the files under a folder of the sources, relative to it; a symbolic link out of it is refused.
 QStringList filesUnder(const QDir &source, const QString &folderName)
 {
-    const QString folder = source.filePath(folderName);
-    const QFileInfo root(folder);
-    if (!root.exists() && !root.isSymLink())
+    if (!sourceFolderThere(source, folderName))
         return {};
-    const auto refuse = [&](const QString &path) {
-        throw ContentError(QStringLiteral("%1: %2 is a symbolic link that leads out of %3")
-                               .arg(source.path(), source.relativeFilePath(path), folderName));
-    };
-    if (!isInsideFolder(folder, source.path()))
-        refuse(folder);
+    const QString folder = source.filePath(folderName);
     QStringList names;
     for (QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QFileInfo info(it.next());
         if (info.isSymLink() && !isInsideFolder(info.filePath(), folder))
-            refuse(info.filePath());
+            refuseLinkOut(source, info.filePath(), folderName);
         if (info.isFile())
             names.append(QDir(folder).relativeFilePath(info.filePath()));
     }
@@ -347,8 +357,7 @@ void writeContent(const QDir &source, const QString &dane)
     }
 
     const QString givenThumbnails = source.filePath(QStringLiteral("thumbnails"));
-    if (!isInsideFolder(givenThumbnails, source.path()) && QFileInfo(givenThumbnails).isSymLink())
-        throw ContentError(QStringLiteral("%1: thumbnails is a symbolic link that leads out of it").arg(source.path()));
+    sourceFolderThere(source, QStringLiteral("thumbnails"));
     auto thumbnails = [&](QVector<SlideRow> &slides, const QString &folder) {
         const QString slideFolder = dane + QLatin1Char('/') + folder;
         for (SlideRow &slide : slides) {
