@@ -1,5 +1,7 @@
 #include "windows1250.h"
 
+#include <bitset>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -28,11 +30,17 @@ struct DecodingTable
     }
 };
 
+const DecodingTable &decodingTable()
+{
+    static const DecodingTable table;
+    return table;
+}
+
 } // namespace
 
 QString fromWindows1250(const char *data, qsizetype size)
 {
-    static const DecodingTable table;
+    const DecodingTable &table = decodingTable();
     QString text(size, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     const auto *in = reinterpret_cast<const unsigned char *>(data);
@@ -56,6 +64,22 @@ QByteArray toWindows1250(const QString &text)
         bytes.append(single.hasError() ? QByteArray(1, '?') : one);
     }
     return bytes;
+}
+
+qsizetype firstOutsideWindows1250(QStringView text)
+{
+    // A single-byte code page holds exactly the 256 units it decodes to.
+    static const std::bitset<0x10000> held = [] {
+        std::bitset<0x10000> units;
+        for (const char16_t unit : decodingTable().units)
+            units.set(unit);
+        return units;
+    }();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!held.test(text.at(i).unicode()))
+            return i;
+    }
+    return -1;
 }
 
 } // namespace kolva

@@ -16,4 +16,7 @@ inline QString fromWindows1250(const QByteArray &bytes)
 // Characters outside the code page become '?'.
 QByteArray toWindows1250(const QString &text);
 
+// The position of the first UTF-16 unit the code page cannot hold, or -1 when it holds the whole text.
+qsizetype firstOutsideWindows1250(QStringView text);
+
 } // namespace kolva

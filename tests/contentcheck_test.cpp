@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,13 +72,13 @@ QString schemaWithoutGlossaryKey()
 QMap<QString, QByteArray> plantedSources()
 {
     QString definitions = nodeRecord(1, 0, "G", 1, "Stanowisko") + nodeRecord(10, 1, "P", 1, "Dobra prezentacja") +
-                      nodeRecord(11, 1, "P", 2, "Pusta prezentacja") + nodeRecord(12, 1, "G", 3, "Pusta grupa") +
-                      nodeRecord(13, 99, "P", 4, "Sierota") + nodeRecord(14, 15, "P", 5, "Pętla A") +
-                      nodeRecord(15, 14, "P", 6, "Pętla B") + nodeRecord(16, 1, "X", 7, "Nieznany typ") +
-                      nodeRecord(17, 16, "P", 1, "Pod nieznanym") +
-                      nodeRecord(18, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") +
-                      nodeRecord(19, 18, "P", 1, "Ukryty temat") + nodeRecord(20, 1, "P", 8, "Luka") +
-                      nodeRecord(21, 1, "P", 9, "Dwa razy drugi");
+                          nodeRecord(11, 1, "P", 2, "Pusta prezentacja") + nodeRecord(12, 1, "G", 3, "Pusta grupa") +
+                          nodeRecord(13, 99, "P", 4, "Sierota") + nodeRecord(14, 15, "P", 5, "Pętla A") +
+                          nodeRecord(15, 14, "P", 6, "Pętla B") + nodeRecord(16, 1, "X", 7, "Nieznany typ") +
+                          nodeRecord(17, 16, "P", 1, "Pod nieznanym") +
+                          nodeRecord(18, 0, "G", 2, "Przykłady/Zagadnienia pokrewne") +
+                          nodeRecord(19, 18, "P", 1, "Ukryty temat") + nodeRecord(20, 1, "P", 8, "Luka") +
+                          nodeRecord(21, 1, "P", 9, "Dwa razy drugi");
     // Presentation 10: every kind of fault of a single slide, on slides numbered without gaps.
     const QStringList slides = {
         // 100: everything in order, links of each kind that lead somewhere.
@@ -110,24 +111,23 @@ QMap<QString, QByteArray> plantedSources()
             const char *type = id == 102 ? "png" : "PNG";
             const char *file = id == 101 ? "ok.png" : id == 103 ? "zgubiony.png" : id == 104 ? "OK.PNG" : "zepsuty.png";
             definitions += QString("@slide\nid: %1\ntopic: 10\norder: %2\ntype: %3\nname: Obraz\nfile: %4\n\n")
-                           .arg(id)
-                           .arg(i + 1)
-                           .arg(QString::fromLatin1(type), QString::fromLatin1(file));
+                               .arg(id)
+                               .arg(i + 1)
+                               .arg(QString::fromLatin1(type), QString::fromLatin1(file));
         } else {
             definitions += slideRecord(id, 10, i + 1, slides[i]);
         }
     }
     definitions += slideRecord(170, 17, 1, "<p>Pod nieznanym typem</p>") + slideRecord(190, 19, 1, "<p>Ukryty</p>") +
-               slideRecord(200, 20, 1, "<p>Pierwszy</p>") + slideRecord(201, 20, 3, "<p>Trzeci</p>") +
-               slideRecord(210, 21, 1, "<p>Pierwszy</p>") + slideRecord(211, 21, 1, "<p>Też pierwszy</p>") +
-               slideRecord(212, 21, 2, "<p>Drugi</p>") + slideRecord(300, 98, 1, "<p>Bez tematu</p>") +
-               slideRecord(301, 1, 1, "<p>Slajd grupy</p>");
+                   slideRecord(200, 20, 1, "<p>Pierwszy</p>") + slideRecord(201, 20, 3, "<p>Trzeci</p>") +
+                   slideRecord(210, 21, 1, "<p>Pierwszy</p>") + slideRecord(211, 21, 1, "<p>Też pierwszy</p>") +
+                   slideRecord(212, 21, 2, "<p>Drugi</p>") + slideRecord(300, 98, 1, "<p>Bez tematu</p>") +
+                   slideRecord(301, 1, 1, "<p>Slajd grupy</p>");
 
     QString documents = nodeRecord(2, 0, "D", 1, "Wzory") + nodeRecord(3, 0, "G", 2, "Pusta grupa dokumentów");
     documents += kolva::testing::documentRecord(400, 2, 1, "Dobry", "wzor.txt", "wzor.png", "SL_1");
     documents += kolva::testing::documentRecord(401, 2, 2, "Bez szablonu", "wzor.txt", "tylko.png", "");
     documents += kolva::testing::documentRecord(402, 2, 3, "Bez pliku na dysku", "zgubiony.rtf", "wzor.png", "");
-    documents += kolva::testing::documentRecord(403, 2, 4, "Poza folderem", "../praktyk/ok.png", "wzor.png", "");
     documents += kolva::testing::documentRecord(404, 2, 5, "Bez pliku", "", "wzor.png", "");
     documents += kolva::testing::documentRecord(405, 77, 1, "Bez grupy", "wzor.txt", "wzor.png", "");
     documents += kolva::testing::documentRecord(406, 2, 6, "Zły link", "wzor.txt", "wzor.png", "SL_");
@@ -166,7 +166,8 @@ QMap<QString, QByteArray> plantedSources()
 }
 
 // Builds the planted sources with the content tool into output/dane, then writes the database again from the same
-// records with a second glossary row under an ID already used, which no record file can hold.
+// records with what build refuses: a second glossary row under an ID already used, which no record file can hold, and
+// a document whose file lies outside its folder.
 void buildPlanted(const QString &sources, const QString &output)
 {
     const auto files = plantedSources();
@@ -179,6 +180,7 @@ void buildPlanted(const QString &sources, const QString &output)
         parseRecords(kind, name, QString::fromUtf8(files.value(name)), model);
     }
     model.glossary.append({3, "Drugi o numerze 3", "<p>Dwa</p>"});
+    model.documents.append({403, 2, "Poza folderem", "../praktyk/ok.png", "wzor.png", "", 4});
     model.schemaSql = QString::fromUtf8(files.value("schema.sql"));
     writeDatabase(model, output + "/dane/KOLVA.FDB");
 }
@@ -255,6 +257,40 @@ QMap<QString, QByteArray> filesUnder(const QString &folder)
         files.insert(QDir(folder).relativeFilePath(path), file.readAll());
     }
     return files;
+}
+
+// A small content set that checks clean: a presentation of the tips, a test of ten questions, a glossary entry.
+ContentModel smallModel()
+{
+    ContentModel model;
+    model.tipsTree = {{1, 0, "Temat", "P", 1}};
+    SlideRow slide;
+    slide.id = 20;
+    slide.topic = 1;
+    slide.order = 1;
+    slide.type = "HTML";
+    slide.name = "Slajd";
+    slide.body = "<p>Treść</p>";
+    model.tipsSlides = {slide};
+    model.quizTree = {{3, 0, "Test", "T", 1}};
+    for (int id = 30; id < 40; ++id)
+        model.questions.append({id, 3, "Pytanie?", {"A", "B", "C", "D"}, "B", ""});
+    model.glossary = {{1, "Hasło", "<p>Znaczenie</p>"}};
+    return model;
+}
+
+// Each finding an error matching "table|id|check|a part of the message" in turn (no id for a whole table).
+void expectFindings(const QVector<Finding> &findings, const QStringList &expected)
+{
+    QVERIFY2(findings.size() == expected.size(), qPrintable(describe(findings)));
+    for (int i = 0; i < findings.size(); ++i) {
+        const QStringList want = expected[i].split('|');
+        const Finding &found = findings[i];
+        QVERIFY2(found.severity == Finding::Severity::Error && found.table == want[0] &&
+                     found.id.has_value() == !want[1].isEmpty() && found.id.value_or(0) == want[1].toInt() &&
+                     found.check == want[2] && found.message.contains(want[3]),
+                 qPrintable(formatFinding(findings[i])));
+    }
 }
 
 } // namespace
@@ -348,6 +384,9 @@ private slots:
         writeSource(dir.filePath("src"), "schema.sql", schema.toUtf8());
         writeSource(dir.filePath("src"), "test.rec",
                     (nodeRecord(1, 0, "T", 1, "Test") + questionRecord(5, 1, "Pytanie?", "C", "E", "SL_9")).toUtf8());
+        writeSource(dir.filePath("src"), "rady.rec",
+                    (nodeRecord(1, 0, "P", 1, "Temat") + slideRecord(10, 1, 1, "<p>Treść</p>")).toUtf8());
+        writeSource(dir.filePath("src"), "slownik.rec", entryRecord(1, "Hasło", "<p>Znaczenie</p>").toUtf8());
         buildContent(dir.filePath("src"), dir.filePath("out"));
         const QVector<Finding> findings = checkContent(locateContent(dir.filePath("out")));
         QCOMPARE(findings.size(), 1);
@@ -356,6 +395,106 @@ private slots:
         QVERIFY(!findings[0].id);
         QVERIFY2(findings[0].message.contains("LINK") && findings[0].message.contains("VARCHAR(64)"),
                  qPrintable(findings[0].message));
+    }
+
+    // A learner cannot use a content set that shows nothing, or one the program will not open for every user of the
+    // machine: a built database is read-only.
+    void check_emptyOrWritableContent_isReported_data()
+    {
+        QTest::addColumn<bool>("topics");
+        QTest::addColumn<bool>("tests");
+        QTest::addColumn<bool>("glossary");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QStringList>("expected"); // table|id|check|a part of the message
+        QTest::newRow("nothing at all") << false << false << false << true
+                                        << QStringList{
+                                               "PRAKTYK1||empty-content|neither PRAKTYK1 nor RADY1 holds a topic",
+                                               "TEST1||empty-content|TEST1 holds no tests",
+                                               "SLOWNIK||empty-content|SLOWNIK holds no entries"};
+        QTest::newRow("topics only") << true << false << false << true
+                                     << QStringList{"TEST1||empty-content|TEST1 holds no tests",
+                                                    "SLOWNIK||empty-content|SLOWNIK holds no entries"};
+        QTest::newRow("no glossary") << true << true << false << true
+                                     << QStringList{"SLOWNIK||empty-content|SLOWNIK holds no entries"};
+        QTest::newRow("writable") << true << true << true << false
+                                  << QStringList{"KOLVA.FDB||writable-database|not marked read-only"};
+        QTest::newRow("whole and read-only") << true << true << true << true << QStringList();
+    }
+    void check_emptyOrWritableContent_isReported()
+    {
+        QFETCH(bool, topics);
+        QFETCH(bool, tests);
+        QFETCH(bool, glossary);
+        QFETCH(bool, readOnly);
+        QFETCH(QStringList, expected);
+        ContentModel model = smallModel();
+        if (!topics)
+            model.tipsTree.clear(), model.tipsSlides.clear();
+        if (!tests)
+            model.quizTree.clear(), model.questions.clear();
+        if (!glossary)
+            model.glossary.clear();
+        QTemporaryDir dir;
+        QDir().mkpath(dir.filePath("dane"));
+        writeDatabase(model, dir.filePath("dane/KOLVA.FDB"));
+        if (!readOnly)
+            setDatabaseReadOnly(dir.filePath("dane/KOLVA.FDB"), false);
+
+        expectFindings(checkContent(locateContent(dir.path())), expected);
+    }
+
+    // A picture slide shows a file of its module's folder only, and the program plays films of dane/film only.
+    void check_fileOutsideItsFolder_isReported_data()
+    {
+        QTest::addColumn<QString>("slideFile");    // of the picture slide, PRAKTYK2 10
+        QTest::addColumn<QString>("questionLink"); // of the question TEST2 30
+        QTest::addColumn<QStringList>("expected"); // table|id|check|a part of the message
+        QTest::newRow("picture slide above its folder")
+            << "../rady/obraz.png"
+            << "" << QStringList{"PRAKTYK2|10|outside-folder|picture '../rady/obraz.png' lies outside dane/praktyk"};
+        QTest::newRow("picture slide above its folder, not there")
+            << "../../brak.png"
+            << "" << QStringList{"PRAKTYK2|10|outside-folder|picture '../../brak.png' lies outside dane/praktyk"};
+        QTest::newRow("picture slide through a symbolic link")
+            << "skrot.png"
+            << "" << QStringList{"PRAKTYK2|10|outside-folder|picture 'skrot.png' lies outside dane/praktyk"};
+        QTest::newRow("picture slide in a folder below its own") << "nizej/obraz.png"
+                                                                 << "" << QStringList();
+        QTest::newRow("film above the film folder")
+            << "obraz.png"
+            << "AVI_../../passwd"
+            << QStringList{"TEST2|30|link-refused|link 'AVI_../../passwd' is refused by the program: film "
+                           "'../../passwd' lies outside dane/film"};
+        QTest::newRow("film link naming no film")
+            << "obraz.png"
+            << "AVI_" << QStringList{"TEST2|30|link-refused|link 'AVI_' is refused by the program: names no film"};
+    }
+    void check_fileOutsideItsFolder_isReported()
+    {
+        QFETCH(QString, slideFile);
+        QFETCH(QString, questionLink);
+        QFETCH(QStringList, expected);
+        ContentModel model = smallModel();
+        SlideRow picture = model.tipsSlides[0];
+        picture.id = 10;
+        picture.type = "PNG";
+        picture.file = slideFile;
+        picture.body.clear();
+        model.definitionsTree = {{1, 0, "Obrazy", "P", 1}};
+        picture.topic = 1;
+        model.definitionsSlides = {picture};
+        model.questions[0].link = questionLink;
+        QTemporaryDir dir;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        for (const char *path :
+             {"dane/praktyk/obraz.png", "dane/praktyk/nizej/obraz.png", "dane/rady/obraz.png", "poza.png"}) {
+            QDir().mkpath(QFileInfo(dir.filePath(path)).absolutePath());
+            QVERIFY(image.save(dir.filePath(path)));
+        }
+        QVERIFY(QFile::link(dir.filePath("poza.png"), dir.filePath("dane/praktyk/skrot.png")));
+        writeDatabase(model, dir.filePath("dane/KOLVA.FDB"));
+        expectFindings(checkContent(locateContent(dir.path())), expected);
     }
 
     void check_demoContent_isClean()

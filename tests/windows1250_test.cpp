@@ -66,6 +66,34 @@ private slots:
         QFETCH(QByteArray, bytes);
         QCOMPARE(toWindows1250(text), bytes);
     }
+
+    // What toWindows1250 would write as a question mark, found before anything is written.
+    void firstOutsideWindows1250_findsTheFirstCharacterTheCodePageLacks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::newRow("Polish letters and punctuation") << QStringLiteral("Zażółć „gęślą” – 5 €") << -1;
+        QTest::newRow("empty") << QString() << -1;
+        QTest::newRow("arrow") << QStringLiteral("a→b") << 1;
+        QTest::newRow("emoji after a letter") << QStringLiteral("ż\U0001F600") << 1;
+        QTest::newRow("Cyrillic after Polish") << QStringLiteral("łŻЖ") << 2;
+        QTest::newRow("a lone half of a surrogate pair") << QString(QChar(0xD83D)) << 0;
+    }
+    void firstOutsideWindows1250_findsTheFirstCharacterTheCodePageLacks()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QCOMPARE(firstOutsideWindows1250(text), qsizetype(position));
+        QCOMPARE(toWindows1250(text).indexOf('?'), qsizetype(position));
+    }
+
+    void firstOutsideWindows1250_everyByteDecoded_fits()
+    {
+        QByteArray all;
+        for (int i = 0; i < 256; ++i)
+            all.append(char(i));
+        QCOMPARE(firstOutsideWindows1250(fromWindows1250(all)), qsizetype(-1));
+    }
 };
 
 QTEST_APPLESS_MAIN(Windows1250Test)

@@ -1,5 +1,7 @@
 #include "contentmodel.h"
 
+#include "contentfiles.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
@@ -8,7 +10,9 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStringDecoder>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 namespace kolva::contenttool {
@@ -27,12 +31,28 @@ QByteArray toBitmap(const QImage &image)
     return bytes;
 }
 
+// Sources are UTF-8: a file saved in another encoding would come in with replacement characters.
 QString readText(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ContentError(QStringLiteral("cannot read %1").arg(path));
-    return QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    if (!decoder.hasError())
+        return text;
+    // No UTF-8 sequence holds a line feed byte: the lines decode one by one.
+    int line = 1;
+    for (const QByteArray &bytesOfLine : bytes.split('\n')) {
+        QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = lineDecoder(bytesOfLine);
+        if (lineDecoder.hasError())
+            break;
+        ++line;
+    }
+    throw ContentError(
+        QStringLiteral("%1:%2: the text is not valid UTF-8; save the file in UTF-8").arg(path).arg(line));
 }
 
 QByteArray readBytes(const QString &path)
@@ -252,31 +272,61 @@ void writeFilm(const QString &path, int width, int height, int seconds, int fps,
         throw ContentError(QStringLiteral("cannot write %1").arg(path));
 }
 
-void buildContent(const QString &sourceFolder, const QString &outputFolder)
+namespace {
+
+// The path of a name taken in folder, or an empty string when the name leads out of it: up past it, to an absolute
+// path, or through a symbolic link.
+QString pathInside(const QString &folder, const QString &name)
 {
-    const QDir source(sourceFolder);
-    const QString dane = QDir(outputFolder).filePath(QStringLiteral("dane"));
-    QDir().mkpath(dane);
+    if (leadsOutOfFolder(name))
+        return {};
+    const QString path = folder + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !isInsideFolder(path, folder))
+        return {};
+    return path;
+}
 
-    // Pictures first: picture slides take their thumbnails from them.
-    const QString pictures = source.filePath(QStringLiteral("pictures"));
-    for (QDirIterator it(pictures, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+// A symbolic link in the sources that leads out of their folder, or out of its own: what it points at is not part of
+// the sources, and may be anything on the author's machine.
+void refuseLinkOut(const QDir &source, const QString &path, const QString &outOf)
+{
+    throw ContentError(QStringLiteral("%1: %2 is a symbolic link that leads out of %3")
+                           .arg(source.path(), source.relativeFilePath(path), outOf));
+}
+
+// A folder of the sources, when there is one; a symbolic link out of the sources is refused.
+bool sourceFolderThere(const QDir &source, const QString &folder)
+{
+    const QFileInfo info(source.filePath(folder));
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    if (!isInsideFolder(info.filePath(), source.path()))
+        refuseLinkOut(source, info.filePath(), QStringLiteral("the source folder"));
+    return true;
+}
+
+// The names of the files under a folder of the sources, relative to it; a symbolic link out of it is refused.
+QStringList filesUnder(const QDir &source, const QString &folderName)
+{
+    if (!sourceFolderThere(source, folderName))
+        return {};
+    const QString folder = source.filePath(folderName);
+    QStringList names;
+    for (QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
          it.hasNext();) {
-        const QString svg = it.next();
-        QString relative = QDir(pictures).relativeFilePath(svg);
-        relative.chop(4);
-        renderSvg(svg, dane + QLatin1Char('/') + relative + QStringLiteral(".png"));
+        const QFileInfo info(it.next());
+        if (info.isSymLink() && !isInsideFolder(info.filePath(), folder))
+            refuseLinkOut(source, info.filePath(), folderName);
+        if (info.isFile())
+            names.append(QDir(folder).relativeFilePath(info.filePath()));
     }
-    const QString files = source.filePath(QStringLiteral("files"));
-    for (QDirIterator it(files, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        const QString from = it.next();
-        const QString to = dane + QLatin1Char('/') + QDir(files).relativeFilePath(from);
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        QFile::remove(to);
-        if (!QFile::copy(from, to))
-            throw ContentError(QStringLiteral("cannot copy %1").arg(from));
-    }
+    return names;
+}
 
+// Renders, copies, generates and writes everything the sources describe into dane, a new folder.
+void writeContent(const QDir &source, const QString &dane)
+{
     ContentModel model;
     for (const char *kind : {"praktyk", "rady", "dokum", "test", "slownik"}) {
         const QString name = QString::fromLatin1(kind);
@@ -287,15 +337,53 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
     if (QFileInfo::exists(source.filePath(QStringLiteral("schema.sql"))))
         model.schemaSql = readText(source.filePath(QStringLiteral("schema.sql")));
 
+    QDir().mkpath(dane);
+    // Pictures before thumbnails: picture slides take their thumbnails from them.
+    const QString pictures = source.filePath(QStringLiteral("pictures"));
+    for (QString relative : filesUnder(source, QStringLiteral("pictures"))) {
+        if (!relative.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+            continue;
+        const QString svg = pictures + QLatin1Char('/') + relative;
+        relative.chop(4);
+        renderSvg(svg, dane + QLatin1Char('/') + relative + QStringLiteral(".png"));
+    }
+    const QString files = source.filePath(QStringLiteral("files"));
+    for (const QString &relative : filesUnder(source, QStringLiteral("files"))) {
+        const QString from = files + QLatin1Char('/') + relative;
+        const QString to = dane + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        if (!QFile::copy(from, to))
+            throw ContentError(QStringLiteral("cannot copy %1").arg(from));
+    }
+
+    const QString givenThumbnails = source.filePath(QStringLiteral("thumbnails"));
+    sourceFolderThere(source, QStringLiteral("thumbnails"));
     auto thumbnails = [&](QVector<SlideRow> &slides, const QString &folder) {
+        const QString slideFolder = dane + QLatin1Char('/') + folder;
         for (SlideRow &slide : slides) {
             if (slide.thumbnailGiven) {
-                if (!slide.thumbnailFile.isEmpty())
-                    slide.thumbnail = readBytes(source.filePath(QStringLiteral("thumbnails/") + slide.thumbnailFile));
-            } else if (slide.type.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0)
-                slide.thumbnail = pictureThumbnail(dane + QLatin1Char('/') + folder + QLatin1Char('/') + slide.file);
-            else
+                if (slide.thumbnailFile.isEmpty())
+                    continue;
+                const QString path = pathInside(givenThumbnails, slide.thumbnailFile);
+                if (path.isEmpty())
+                    throw ContentError(
+                        fieldPlace(slide.place, QStringLiteral("thumbnail")) +
+                        QStringLiteral(" names '%1', which lies outside thumbnails").arg(slide.thumbnailFile));
+                if (!QFileInfo(path).isFile())
+                    throw ContentError(
+                        fieldPlace(slide.place, QStringLiteral("thumbnail")) +
+                        QStringLiteral(" names '%1', which is not a file in thumbnails").arg(slide.thumbnailFile));
+                slide.thumbnail = readBytes(path);
+            } else if (slide.type.compare(QLatin1String("PNG"), Qt::CaseInsensitive) == 0) {
+                const QString path = pathInside(slideFolder, slide.file);
+                if (path.isEmpty())
+                    throw ContentError(
+                        fieldPlace(slide.place, QStringLiteral("file")) +
+                        QStringLiteral(" names '%1', which lies outside dane/%2").arg(slide.file, folder));
+                slide.thumbnail = pictureThumbnail(path);
+            } else {
                 slide.thumbnail = cardThumbnail(slide.name);
+            }
         }
     };
     thumbnails(model.definitionsSlides, QStringLiteral("praktyk"));
@@ -304,17 +392,21 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
     const QString filmSpec = source.filePath(QStringLiteral("film.txt"));
     if (QFileInfo::exists(filmSpec)) {
         QString file;
+        int fileLine = 0;
         int width = 320, height = 240, seconds = 5, fps = 10;
         QStringList captions;
-        for (const QString &line : readText(filmSpec).split(QLatin1Char('\n'))) {
+        const QStringList lines = readText(filmSpec).split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString &line = lines.at(i);
             const int colon = line.indexOf(QLatin1Char(':'));
             if (colon < 0)
                 continue;
             const QString key = line.left(colon).trimmed();
             const QString value = line.mid(colon + 1).trimmed();
-            if (key == QLatin1String("file"))
+            if (key == QLatin1String("file")) {
                 file = value;
-            else if (key == QLatin1String("width"))
+                fileLine = i + 1;
+            } else if (key == QLatin1String("width"))
                 width = value.toInt();
             else if (key == QLatin1String("height"))
                 height = value.toInt();
@@ -327,10 +419,75 @@ void buildContent(const QString &sourceFolder, const QString &outputFolder)
         }
         if (file.isEmpty() || width <= 0 || height <= 0 || fps <= 0)
             throw ContentError(QStringLiteral("%1: incomplete film description").arg(filmSpec));
-        writeFilm(dane + QStringLiteral("/film/") + file, width, height, seconds, fps, captions);
+        const QString path = pathInside(dane + QStringLiteral("/film"), file);
+        if (path.isEmpty())
+            throw ContentError(QStringLiteral("%1:%2: field 'file' names '%3', which lies outside dane/film")
+                                   .arg(filmSpec)
+                                   .arg(fileLine)
+                                   .arg(file));
+        writeFilm(path, width, height, seconds, fps, captions);
     }
 
     writeDatabase(model, dane + QStringLiteral("/KOLVA.FDB"));
+}
+
+// The folder that building into path creates first: path itself or its first missing parent; empty when path exists.
+QString firstMissingFolder(const QString &path)
+{
+    QString missing;
+    for (QString folder = path; !QFileInfo::exists(folder); folder = QFileInfo(folder).absolutePath())
+        missing = folder;
+    return missing;
+}
+
+// Swaps the new data folder in for the old one with two renames on one file system, putting the old one back when
+// the second fails; the old one goes to previous, which the caller removes.
+void moveIntoPlace(const QString &built, const QString &target, const QString &previous)
+{
+    const QFileInfo old(target);
+    const bool hadOld = old.exists() || old.isSymLink();
+    if (hadOld && !QDir().rename(target, previous))
+        throw ContentError(QStringLiteral("cannot move the previous %1 aside").arg(target));
+    if (!QDir().rename(built, target)) {
+        if (hadOld)
+            QDir().rename(previous, target);
+        throw ContentError(QStringLiteral("cannot move the new content into %1").arg(target));
+    }
+}
+
+} // namespace
+
+void buildContent(const QString &sourceFolder, const QString &outputFolder)
+{
+    // Both folders as the system resolves them: every name below them is then taken from, and written to, the same
+    // place whatever the working folder and the links on the way.
+    const QString sourcePath = QFileInfo(sourceFolder).canonicalFilePath();
+    if (sourcePath.isEmpty() || !QFileInfo(sourcePath).isDir())
+        throw ContentError(QStringLiteral("no such source folder: %1").arg(sourceFolder));
+    const QString outputPath = QFileInfo(outputFolder).absoluteFilePath();
+    const QString created = firstMissingFolder(outputPath);
+    if (!QDir().mkpath(outputPath) || !QFileInfo(outputPath).isDir())
+        throw ContentError(QStringLiteral("cannot create %1").arg(outputFolder));
+    const QString output = QFileInfo(outputPath).canonicalFilePath();
+
+    // The content is built beside its place and renamed into it only when whole: a build that fails leaves the
+    // previous content (or none) as it was, and a learner's program never meets a half-written one.
+    QTemporaryDir staging(output + QStringLiteral("/.kolva-build-XXXXXX"));
+    if (!staging.isValid())
+        throw ContentError(QStringLiteral("cannot write into %1").arg(outputFolder));
+    try {
+        writeContent(QDir(sourcePath), staging.filePath(QStringLiteral("dane")));
+        moveIntoPlace(staging.filePath(QStringLiteral("dane")), output + QStringLiteral("/dane"),
+                      staging.filePath(QStringLiteral("previous")));
+    } catch (...) {
+        staging.remove();
+        if (!created.isEmpty()) {
+            for (QString folder = outputPath; folder.size() >= created.size();
+                 folder = QFileInfo(folder).absolutePath())
+                QDir().rmdir(folder);
+        }
+        throw;
+    }
 }
 
 } // namespace kolva::contenttool

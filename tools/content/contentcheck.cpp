@@ -436,6 +436,7 @@ public:
             throw ContentError(QStringLiteral("cannot open %1: %2").arg(m_location.databasePath, e.message()));
         }
         m_db = &db;
+        checkReadOnly();
         checkSchema();
         for (Tree *tree : {&m_definitionsTree, &m_tipsTree, &m_documentsTree, &m_quizTree})
             readTree(*tree);
@@ -446,6 +447,7 @@ public:
         readGlossary();
         m_db = nullptr;
 
+        checkNotEmpty();
         for (const Tree *tree : {&m_definitionsTree, &m_tipsTree, &m_documentsTree, &m_quizTree})
             checkTree(*tree);
         checkTopics(m_definitionsTree, m_definitionsSlides);
@@ -579,6 +581,25 @@ private:
     }
 
     // --- reading
+
+    // Every database build makes is read-only, and the program, reading one content set for all the users of a
+    // computer, opens no other.
+    void checkReadOnly()
+    {
+        FbQuery query(m_db, QStringLiteral("MON$DATABASE"));
+        query.setSql({QStringLiteral("select MON$READ_ONLY from MON$DATABASE")});
+        bool readOnly = true;
+        try {
+            query.forEachRow([&](const QVector<QVariant> &row) { readOnly = row.at(0).toInt() != 0; });
+        } catch (const DbError &) {
+            return;
+        }
+        if (!readOnly)
+            error(QFileInfo(m_location.databasePath).fileName(), std::nullopt, "writable-database",
+                  QStringLiteral("the database is not marked read-only: the program, which shares the content "
+                                 "between the users of a computer, refuses to open it (kolva-content build marks "
+                                 "every database it makes read-only)"));
+    }
 
     // The column types the program's query components insist on, compared with what the database declares.
     void checkSchema()
@@ -795,6 +816,23 @@ private:
         }
     }
 
+    // A module with nothing in it, or a content set with nothing at all, is not content a learner can use.
+    void checkNotEmpty()
+    {
+        if (m_definitionsTree.usable && m_tipsTree.usable && m_definitionsTree.rows.isEmpty() &&
+            m_tipsTree.rows.isEmpty())
+            error(m_definitionsTree.table, std::nullopt, "empty-content",
+                  QStringLiteral("neither PRAKTYK1 nor RADY1 holds a topic: both topic modules are empty"));
+        const bool anyTest = std::any_of(m_quizTree.rows.cbegin(), m_quizTree.rows.cend(),
+                                         [](const Node &node) { return node.type != QLatin1String("G"); });
+        if (m_quizTree.usable && !anyTest)
+            error(m_quizTree.table, std::nullopt, "empty-content",
+                  QStringLiteral("TEST1 holds no tests: the tests module is empty"));
+        if (m_usable.contains(QStringLiteral("SLOWNIK")) && m_entries.isEmpty())
+            error(QStringLiteral("SLOWNIK"), std::nullopt, "empty-content",
+                  QStringLiteral("SLOWNIK holds no entries: the glossary is empty"));
+    }
+
     void checkTree(const Tree &tree)
     {
         if (!tree.usable)
@@ -809,7 +847,8 @@ private:
             const bool childless = tree.children.value(node.id).isEmpty();
             if (topics && node.type != QLatin1String("P") && childless)
                 warning(tree.table, node.id, "empty-group", QStringLiteral("group holds nothing: its list is empty"));
-            if (&tree == &m_documentsTree && childless && m_documentsByGroup.value(node.id).isEmpty() && m_documentsUsable)
+            if (&tree == &m_documentsTree && childless && m_documentsByGroup.value(node.id).isEmpty() &&
+                m_documentsUsable)
                 warning(tree.table, node.id, "empty-group",
                         QStringLiteral("group holds neither groups nor documents: its list is empty"));
             if (&tree == &m_quizTree && node.type == QLatin1String("G") && childless)
@@ -871,9 +910,10 @@ private:
             known = QStringLiteral("G (group) or T (test)");
             meaning = QStringLiteral("the module takes the row for a test");
         }
-        const bool ok = topics               ? node.type == QLatin1String("P") || node.type == QLatin1String("G")
-                        : &tree == &m_documentsTree ? node.type == QLatin1String("G") || node.type == QLatin1String("D")
-                                             : node.type == QLatin1String("G") || node.type == QLatin1String("T");
+        const bool ok = topics ? node.type == QLatin1String("P") || node.type == QLatin1String("G")
+                        : &tree == &m_documentsTree
+                            ? node.type == QLatin1String("G") || node.type == QLatin1String("D")
+                            : node.type == QLatin1String("G") || node.type == QLatin1String("T");
         if (!ok)
             warning(tree.table, node.id, "unknown-node-type",
                     QStringLiteral("type %1 is not %2: %3").arg(quoted(node.type), known, meaning));
@@ -916,7 +956,8 @@ private:
                 if (slide.file.isEmpty())
                     error(slides.table, slide.id, "missing-file", QStringLiteral("PNG slide names no picture file"));
                 else
-                    checkFile(slides.table, slide.id, QStringLiteral("picture"), folder, slide.file, true, false);
+                    checkFile(slides.table, slide.id, QStringLiteral("picture"), folder, slide.file, true,
+                              QStringLiteral("the slide would show a file from elsewhere on the learner's computer"));
             } else if (!slide.type.isEmpty() && slide.type != QLatin1String("HTML")) {
                 error(slides.table, slide.id, "unknown-slide-type",
                       QStringLiteral("slide type %1 is neither HTML nor PNG: the program reports an unknown slide type")
@@ -973,6 +1014,7 @@ private:
         checkDuplicates(QStringLiteral("DOKUM2"), m_documents, [](const Document &d) { return d.id; });
         const QString table = QStringLiteral("DOKUM2");
         const QString folder = QStringLiteral("dokum");
+        const QString refused = QStringLiteral("the program refuses it");
         for (const Document &document : std::as_const(m_documents)) {
             if (m_documentsTree.usable && !document.hasGroup)
                 error(table, document.id, "missing-owner", QStringLiteral("MASTERID is empty: never shown"));
@@ -985,14 +1027,15 @@ private:
                         QStringLiteral("names no document file: it cannot be saved or printed"));
             else
                 checkFile(table, document.id, QStringLiteral("document file"), folder, document.file,
-                          document.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive), true);
+                          document.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive), refused);
             if (document.preview.isEmpty()) {
                 error(table, document.id, "missing-file",
                       QStringLiteral("names no preview picture: opening the document shows an error"));
             } else {
-                checkFile(table, document.id, QStringLiteral("preview picture"), folder, document.preview, true, true);
+                checkFile(table, document.id, QStringLiteral("preview picture"), folder, document.preview, true,
+                          refused);
                 checkFile(table, document.id, QStringLiteral("empty-template picture"), folder,
-                          templatePicture(document.preview), true, true);
+                          templatePicture(document.preview), true, refused);
             }
             if (!document.link.isEmpty())
                 checkLink(table, document.id, document.link, document.link);
@@ -1113,21 +1156,24 @@ private:
         checkDecodes(table, id, QStringLiteral("picture"), picture.written, found);
     }
 
-    // A file named in a row, under dane/<folder>/.
+    // A file named in a row, under dane/<folder>/: named there, and there once symbolic links are followed.
+    // outsideMeans says what the program does with one that lies elsewhere.
     void checkFile(const QString &table, int id, const QString &what, const QString &folder, const QString &name,
-                   bool picture, bool mustStayInside)
+                   bool picture, const QString &outsideMeans)
     {
         const QString base = m_location.dataFolder + QLatin1Char('/') + folder + QLatin1Char('/');
         const Located &file = locate(base + name);
         const QString &found = file.found;
+        const bool named =
+            QDir::cleanPath(QString(base + name).replace(QLatin1Char('\\'), QLatin1Char('/'))).startsWith(base);
+        if (!named || (file.exists && !inside(found, base))) {
+            error(table, id, "outside-folder",
+                  QStringLiteral("%1 %2 lies outside dane/%3: %4").arg(what, quoted(name), folder, outsideMeans));
+            return;
+        }
         if (!file.exists) {
             error(table, id, "missing-file",
                   QStringLiteral("%1 %2 does not exist in dane/%3").arg(what, quoted(name), folder));
-            return;
-        }
-        if (mustStayInside && !inside(found, base)) {
-            error(table, id, "outside-folder",
-                  QStringLiteral("%1 %2 lies outside dane/%3: the program refuses it").arg(what, quoted(name), folder));
             return;
         }
         if (!file.exact)
@@ -1197,8 +1243,15 @@ private:
         }
         const QString text = stripLinkPrefixes(command);
         if (m_messageShown) {
+            // A film link that gets here leads out of the film folder: a missing film is reported above.
+            const QString film = filmName(text);
             const QString why =
-                text.startsWith(QLatin1String("OR"))
+                text.startsWith(QLatin1String("AVI"))
+                    ? (film.isEmpty() ? QStringLiteral("names no film")
+                                      : QStringLiteral("film %1 lies outside dane/film, where the program plays films "
+                                                       "only")
+                                            .arg(quoted(film)))
+                : text.startsWith(QLatin1String("OR"))
                     ? QStringLiteral("not a well-formed topic command (OR, an action, the module PR, WR, DO or TE, "
                                      "a topic number other than 0, '_', a second number)")
                 : text.startsWith(QLatin1String("SL")) ? QStringLiteral("names no glossary entry number")
@@ -1224,7 +1277,10 @@ private:
         return false;
     }
 
-    const Tree &treeOf(const QString &prefix) const { return prefix == QLatin1String("RADY") ? m_tipsTree : m_definitionsTree; }
+    const Tree &treeOf(const QString &prefix) const
+    {
+        return prefix == QLatin1String("RADY") ? m_tipsTree : m_definitionsTree;
+    }
     const SlideTable &slidesOf(const QString &prefix) const
     {
         return prefix == QLatin1String("RADY") ? m_tipsSlides : m_definitionsSlides;

@@ -8,6 +8,13 @@
 
 namespace kolva::contenttool {
 
+// Where a row was written in the sources, for the messages about it; empty for a row read from a database.
+struct SourcePlace
+{
+    QString file;
+    int line = 0; // of the record's "@kind"
+};
+
 struct TreeRow
 {
     int id = 0;
@@ -15,6 +22,7 @@ struct TreeRow
     QString name;
     QString type;
     int order = 0;
+    SourcePlace place{};
 };
 
 struct SlideRow
@@ -31,6 +39,7 @@ struct SlideRow
     // when the name is empty. Export writes one only where the database holds another picture than the tool's own.
     bool thumbnailGiven = false;
     QString thumbnailFile;
+    SourcePlace place{};
 };
 
 struct DocumentRow
@@ -42,6 +51,7 @@ struct DocumentRow
     QString preview;
     QString link;
     int order = 0;
+    SourcePlace place{};
 };
 
 struct QuestionRow
@@ -52,6 +62,7 @@ struct QuestionRow
     QString answers[4];
     QString right;
     QString link;
+    SourcePlace place{};
 };
 
 struct GlossaryRow
@@ -59,6 +70,7 @@ struct GlossaryRow
     int id = 0;
     QString word;
     QString body;
+    SourcePlace place{};
 };
 
 // The rows of every content table; what the content tool turns into a database.
@@ -86,6 +98,13 @@ QStringList defaultSchema();
 // Parses one record file (see demo/README.md) into the model; kind tells which tables it fills:
 // "praktyk", "rady", "dokum", "test" or "slownik". Throws ContentError naming the file and line.
 void parseRecords(const QString &kind, const QString &fileName, const QString &text, ContentModel &model);
+
+// "file:line: field 'name'", the line being the field's own (read again from the file) or else the record's.
+QString fieldPlace(const SourcePlace &place, const QString &field);
+
+// True when a file name from the sources leads out of the folder it is taken in: up past it, or an absolute path.
+// "\" counts as a separator, as it does for the program.
+bool leadsOutOfFolder(const QString &name);
 
 // Writes records in the format parseRecords reads: a value that would not survive as written (blanks around it, line
 // breaks, a leading double quote) is written quoted, a body that would not survive below "---" as a quoted field.

@@ -1,14 +1,18 @@
 #include "contentmodel.h"
 
+#include "dberror.h"
+#include "fbdatabase.h"
 #include "windows1250.h"
 
 #include <QFile>
+#include <QHash>
 #include <QVariant>
 
 #include <ibase.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace kolva::contenttool {
 
@@ -24,10 +28,71 @@ QString statusText(const ISC_STATUS *status)
     return text.trimmed();
 }
 
+bool failed(const ISC_STATUS *status)
+{
+    return status[0] == 1 && status[1] != 0;
+}
+
 void check(const ISC_STATUS *status, const QString &what)
 {
-    if (status[0] == 1 && status[1] != 0)
+    if (failed(status))
         throw ContentError(what + QStringLiteral(": ") + statusText(status));
+}
+
+// A column of a content table and the record field its values come from.
+struct Column
+{
+    const char *name;
+    const char *field;
+};
+
+// The declared size, in characters, of each text column of a table, read on a connection of its own.
+QHash<QString, int> declaredLengths(const QString &database, const QString &table)
+{
+    QHash<QString, int> lengths;
+    try {
+        FbDatabase db;
+        db.open({database, QStringLiteral("SYSDBA"), QString(), QStringLiteral("WIN1250"), 3});
+        FbQuery query(&db, QStringLiteral("lengths"));
+        query.setSql(
+            {QStringLiteral("select trim(r.RDB$FIELD_NAME), f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS r"),
+             QStringLiteral("join RDB$FIELDS f on f.RDB$FIELD_NAME = r.RDB$FIELD_SOURCE"),
+             QStringLiteral("where r.RDB$RELATION_NAME = '%1' and f.RDB$CHARACTER_LENGTH is not null").arg(table)});
+        query.forEachRow(
+            [&](const QVector<QVariant> &row) { lengths.insert(row.at(0).toString(), row.at(1).toInt()); });
+    } catch (const DbError &) {
+        // Without the sizes the engine's own words have to do.
+    }
+    return lengths;
+}
+
+// What the engine refused a row for, said of the record the row was made from: which field is longer than its
+// column, where the engine names neither and counts in bytes.
+QString refusedRow(const QString &database, const QString &table, const QVector<Column> &columns,
+                   const QVector<bool> &blobs, const QVector<QVariant> &row, const SourcePlace &place,
+                   const QString &engineText)
+{
+    const QHash<QString, int> lengths = declaredLengths(database, table);
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString column = QString::fromLatin1(columns[i].name);
+        const int limit = lengths.value(column, -1);
+        const int length = int(row.at(i).toString().size());
+        if (row.at(i).typeId() != QMetaType::QString || blobs[i] || limit < 0 || length <= limit)
+            continue;
+        if (place.file.isEmpty())
+            return QStringLiteral("%1 ID %2: the value of %3 is %4 characters long, but the column holds at most %5")
+                .arg(table, row.value(0).toString(), column)
+                .arg(length)
+                .arg(limit);
+        return fieldPlace(place, QString::fromLatin1(columns[i].field)) +
+               QStringLiteral(" is %1 characters long, but %2 of %3 holds at most %4")
+                   .arg(length)
+                   .arg(column, table)
+                   .arg(limit);
+    }
+    const QString where = place.file.isEmpty() ? QStringLiteral("%1 ID %2").arg(table, row.value(0).toString())
+                                               : QStringLiteral("%1:%2").arg(place.file).arg(place.line);
+    return where + QStringLiteral(": the database refused the record: ") + engineText;
 }
 
 // A writing session on a new database, used by the content tool only: the program itself never writes.
@@ -35,6 +100,7 @@ class Writer
 {
 public:
     explicit Writer(const QString &path)
+        : m_path(path)
     {
         QFile::remove(path);
         // The statement takes no parameters: the path goes in as a string literal, its quotes doubled.
@@ -75,39 +141,46 @@ public:
     }
 
     // Inserts rows whose values are int, QString (text) or QByteArray (binary blob); a null QVariant is NULL.
-    // Text columns that are blobs get a text blob when the value is a QString.
-    void insert(const QString &table, const QStringList &columns, const QVector<QVector<QVariant>> &rows)
+    // Text columns that are blobs get a text blob when the value is a QString. places says where each row was written
+    // in the sources, for the message when the engine refuses one.
+    void insert(const QString &table, const QVector<Column> &columns, const QVector<QVector<QVariant>> &rows,
+                const QVector<SourcePlace> &places)
     {
         if (rows.isEmpty())
             return;
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
+        QStringList names, marks;
+        for (const Column &column : columns) {
+            names.append(QString::fromLatin1(column.name));
             marks.append(QStringLiteral("?"));
-        const QByteArray sql = toWindows1250(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                             .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        }
+        const QByteArray sql =
+            toWindows1250(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                              .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         ISC_STATUS_ARRAY status;
-        isc_stmt_handle stmt = 0;
-        isc_dsql_allocate_statement(status, &m_db, &stmt);
+        Statement stmt;
+        isc_dsql_allocate_statement(status, &m_db, &stmt.handle);
         check(status, table);
-        isc_dsql_prepare(status, &m_tr, &stmt, 0, sql.constData(), 3, nullptr);
+        isc_dsql_prepare(status, &m_tr, &stmt.handle, 0, sql.constData(), 3, nullptr);
         check(status, table);
         const int n = columns.size();
-        auto *in = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+        const std::unique_ptr<XSQLDA, decltype(&std::free)> in(static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n))),
+                                                               &std::free);
         in->version = SQLDA_VERSION1;
         in->sqln = static_cast<ISC_SHORT>(n);
-        isc_dsql_describe_bind(status, &stmt, 3, in);
+        isc_dsql_describe_bind(status, &stmt.handle, 3, in.get());
         check(status, table);
         QVector<short> nulls(n);
         QVector<QByteArray> buffers(n);
         QVector<ISC_LONG> ints(n);
         QVector<ISC_QUAD> blobs(n);
-        const QVector<short> declared = [&] {
-            QVector<short> t(n);
-            for (int i = 0; i < n; ++i)
-                t[i] = static_cast<short>(in->sqlvar[i].sqltype & ~1);
-            return t;
-        }();
-        for (const auto &row : rows) {
+        QVector<short> declared(n);
+        QVector<bool> blobColumns(n);
+        for (int i = 0; i < n; ++i) {
+            declared[i] = static_cast<short>(in->sqlvar[i].sqltype & ~1);
+            blobColumns[i] = declared[i] == SQL_BLOB;
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVector<QVariant> &row = rows.at(r);
             for (int i = 0; i < n; ++i) {
                 XSQLVAR &var = in->sqlvar[i];
                 const QVariant &value = row.at(i);
@@ -127,7 +200,7 @@ public:
                 }
                 buffers[i] =
                     value.typeId() == QMetaType::QByteArray ? value.toByteArray() : toWindows1250(value.toString());
-                if (declared[i] == SQL_BLOB) {
+                if (blobColumns[i]) {
                     blobs[i] = writeBlob(buffers[i]);
                     var.sqltype = SQL_BLOB + 1;
                     var.sqllen = sizeof(ISC_QUAD);
@@ -139,11 +212,11 @@ public:
                     var.sqldata = buffers[i].data();
                 }
             }
-            isc_dsql_execute(status, &m_tr, &stmt, 3, in);
-            check(status, table + QStringLiteral(" ") + row.value(0).toString());
+            isc_dsql_execute(status, &m_tr, &stmt.handle, 3, in.get());
+            if (failed(status))
+                throw ContentError(
+                    refusedRow(m_path, table, columns, blobColumns, row, places.value(r), statusText(status)));
         }
-        isc_dsql_free_statement(status, &stmt, DSQL_drop);
-        std::free(in);
     }
 
 private:
@@ -173,6 +246,18 @@ private:
         return id;
     }
 
+    struct Statement
+    {
+        isc_stmt_handle handle = 0;
+        ~Statement()
+        {
+            ISC_STATUS_ARRAY status;
+            if (handle)
+                isc_dsql_free_statement(status, &handle, DSQL_drop);
+        }
+    };
+
+    QString m_path;
     isc_db_handle m_db = 0;
     isc_tr_handle m_tr = 0;
 };
@@ -185,34 +270,34 @@ QVariant text(const QString &value)
 void insertTree(Writer &w, const QString &table, const QVector<TreeRow> &rows)
 {
     QVector<QVector<QVariant>> values;
-    for (const TreeRow &r : rows)
+    QVector<SourcePlace> places;
+    for (const TreeRow &r : rows) {
         values.append({r.id, r.parent, text(r.name), text(r.type), r.order});
-    w.insert(table,
-             {QStringLiteral("ID"), QStringLiteral("POPID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
-              QStringLiteral("KOLEJ")},
-             values);
+        places.append(r.place);
+    }
+    w.insert(table, {{"ID", "id"}, {"POPID", "parent"}, {"NAZWA", "name"}, {"TYP", "type"}, {"KOLEJ", "order"}}, values,
+             places);
 }
 
 void insertSlides(Writer &w, const QString &table, const QVector<SlideRow> &rows)
 {
+    const QVector<Column> columns = {{"ID", "id"},       {"MASTERID", "topic"},     {"NAZWA", "name"},
+                                     {"TYP", "type"},    {"PLIK", "file"},          {"TRESC", "body"},
+                                     {"KOLEJ", "order"}, {"MINIATURA", "thumbnail"}};
     QVector<QVector<QVariant>> values;
+    QVector<SourcePlace> places;
     for (const SlideRow &r : rows) {
         values.append({r.id, r.topic, text(r.name), text(r.type), r.file.isEmpty() ? QVariant() : text(r.file),
                        r.body.isEmpty() ? QVariant() : text(r.body), r.order,
                        r.thumbnail.isEmpty() ? QVariant() : QVariant(r.thumbnail)});
+        places.append(r.place);
         if (values.size() == 2000) {
-            w.insert(table,
-                     {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
-                      QStringLiteral("PLIK"), QStringLiteral("TRESC"), QStringLiteral("KOLEJ"),
-                      QStringLiteral("MINIATURA")},
-                     values);
+            w.insert(table, columns, values, places);
             values.clear();
+            places.clear();
         }
     }
-    w.insert(table,
-             {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("NAZWA"), QStringLiteral("TYP"),
-              QStringLiteral("PLIK"), QStringLiteral("TRESC"), QStringLiteral("KOLEJ"), QStringLiteral("MINIATURA")},
-             values);
+    w.insert(table, columns, values, places);
 }
 
 } // namespace
@@ -300,29 +385,48 @@ void fillDatabase(const ContentModel &model, const QString &path)
     insertSlides(w, QStringLiteral("RADY2"), model.tipsSlides);
 
     QVector<QVector<QVariant>> docs;
-    for (const DocumentRow &r : model.documents)
+    QVector<SourcePlace> docPlaces;
+    for (const DocumentRow &r : model.documents) {
         docs.append({r.id, r.group, text(r.name), text(r.file), text(r.preview),
                      r.link.isEmpty() ? QVariant() : text(r.link), r.order});
+        docPlaces.append(r.place);
+    }
     w.insert(QStringLiteral("DOKUM2"),
-             {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("NAZWA"), QStringLiteral("PLIK"),
-              QStringLiteral("PODGLAD"), QStringLiteral("LINK"), QStringLiteral("KOLEJ")},
-             docs);
+             {{"ID", "id"},
+              {"MASTERID", "group"},
+              {"NAZWA", "name"},
+              {"PLIK", "file"},
+              {"PODGLAD", "preview"},
+              {"LINK", "link"},
+              {"KOLEJ", "order"}},
+             docs, docPlaces);
 
     QVector<QVector<QVariant>> questions;
-    for (const QuestionRow &r : model.questions)
+    QVector<SourcePlace> questionPlaces;
+    for (const QuestionRow &r : model.questions) {
         questions.append({r.id, r.test, text(r.question), text(r.answers[0]), text(r.answers[1]), text(r.answers[2]),
                           text(r.answers[3]), text(r.right), r.link.isEmpty() ? QVariant() : text(r.link)});
+        questionPlaces.append(r.place);
+    }
     w.insert(QStringLiteral("TEST2"),
-             {QStringLiteral("ID"), QStringLiteral("MASTERID"), QStringLiteral("PYTANIE"), QStringLiteral("ODPA"),
-              QStringLiteral("ODPB"), QStringLiteral("ODPC"), QStringLiteral("ODPD"), QStringLiteral("POPRAW"),
-              QStringLiteral("LINK")},
-             questions);
+             {{"ID", "id"},
+              {"MASTERID", "test"},
+              {"PYTANIE", "q"},
+              {"ODPA", "a"},
+              {"ODPB", "b"},
+              {"ODPC", "c"},
+              {"ODPD", "d"},
+              {"POPRAW", "answer"},
+              {"LINK", "link"}},
+             questions, questionPlaces);
 
     QVector<QVector<QVariant>> entries;
-    for (const GlossaryRow &r : model.glossary)
+    QVector<SourcePlace> entryPlaces;
+    for (const GlossaryRow &r : model.glossary) {
         entries.append({r.id, text(r.word), text(r.body)});
-    w.insert(QStringLiteral("SLOWNIK"), {QStringLiteral("ID"), QStringLiteral("HASLO"), QStringLiteral("TRESC")},
-             entries);
+        entryPlaces.append(r.place);
+    }
+    w.insert(QStringLiteral("SLOWNIK"), {{"ID", "id"}, {"HASLO", "word"}, {"TRESC", "body"}}, entries, entryPlaces);
     w.commit();
 }
 
