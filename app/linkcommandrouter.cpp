@@ -105,9 +105,10 @@ void LinkCommandRouter::showEntry(int id)
         m_windows->glossary->showEntry(id);
 }
 
-bool LinkCommandRouter::fileExists(const QString &path) const
+ContentFileState LinkCommandRouter::fileState(const QString &path, const QString &folder) const
 {
-    return QFileInfo::exists(path);
+    // Films are looked up by the name as written.
+    return contentFileState(path, folder);
 }
 
 void LinkCommandRouter::playFilm(const QString &path, const QString &title)

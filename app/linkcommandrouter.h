@@ -30,7 +30,7 @@ public:
     void openPresentation(const QString &tablePrefix, int topicId, int slideId, bool withStrip,
                           const QString &key) override;
     void showEntry(int id) override;
-    bool fileExists(const QString &path) const override;
+    ContentFileState fileState(const QString &path, const QString &folder) const override;
     void playFilm(const QString &path, const QString &title) override;
     QString programFolder() const override;
 

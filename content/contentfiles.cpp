@@ -1,11 +1,26 @@
 #include "contentfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace kolva {
+
+namespace {
+
+// QFileInfo::isFile() is true of anything that is not a folder: devices and fifos too.
+bool isPlainFile(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace
 
 QString resolveContentPath(const QString &path)
 {
@@ -38,6 +53,31 @@ QString resolveContentPath(const QString &path)
     if (!absolute && current.startsWith(QLatin1String("./")))
         current.remove(0, 2);
     return current;
+}
+
+ContentFileState contentFileState(const QString &path, const QString &folder)
+{
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink())
+        return ContentFileState::Missing;
+    if (!isInsideFolder(path, folder))
+        return ContentFileState::OutsideFolder;
+    return isPlainFile(file.canonicalFilePath()) ? ContentFileState::Usable : ContentFileState::NotAFile;
+}
+
+QString refusedFileMessage(ContentFileState state, const QString &path)
+{
+    switch (state) {
+    case ContentFileState::OutsideFolder:
+        return QCoreApplication::translate("ContentFiles", "Odrzucono plik spoza folderu treści: '%1'").arg(path);
+    case ContentFileState::NotAFile:
+        return QCoreApplication::translate("ContentFiles", "Odrzucono plik, który nie jest zwykłym plikiem: '%1'")
+            .arg(path);
+    case ContentFileState::Usable:
+    case ContentFileState::Missing:
+        break;
+    }
+    return QString();
 }
 
 bool isInsideFolder(const QString &path, const QString &folder)

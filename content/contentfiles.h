@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 namespace kolva {
@@ -12,4 +13,21 @@ QString resolveContentPath(const QString &path);
 // True when path, once resolved, lies inside folder (both taken without symbolic links).
 bool isInsideFolder(const QString &path, const QString &folder);
 
+// What a file named by the content is to the program: only a plain file inside its folder is opened.
+enum class ContentFileState
+{
+    Usable,
+    Missing,
+    OutsideFolder, // by "..", an absolute name or a symbolic link
+    NotAFile,      // a folder, a device, a fifo: nothing the program may read as a file
+};
+
+// The state of path (as resolveContentPath gives it), which must lie in folder.
+ContentFileState contentFileState(const QString &path, const QString &folder);
+
+// The message for a file the program refuses to open, naming it; empty for a usable or missing file.
+QString refusedFileMessage(ContentFileState state, const QString &path);
+
 } // namespace kolva
+
+Q_DECLARE_METATYPE(kolva::ContentFileState)

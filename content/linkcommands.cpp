@@ -54,11 +54,12 @@ std::optional<TopicCommand> parseTopicCommand(const QString &text)
     const qsizetype underscore = rest.indexOf(QLatin1Char('_'));
     if (underscore < 0)
         return std::nullopt;
+    // Rows are numbered from 1; a slide of 0 is the presentation's first.
     command.topicId = toIntOr(rest.left(underscore), 0);
-    if (command.topicId == 0)
+    if (command.topicId <= 0)
         return std::nullopt;
     command.slideId = toIntOr(rest.mid(underscore + 1), -1);
-    if (command.slideId == -1)
+    if (command.slideId < 0)
         return std::nullopt;
     return command;
 }
@@ -116,7 +117,7 @@ void runLinkCommand(LinkTargets &targets, const QString &command)
                                      topic->action == QLatin1Char('2'), text);
     } else if (text.startsWith(QLatin1String("SL"))) {
         const int id = toIntOr(text.mid(3), 0);
-        if (id != 0)
+        if (id > 0)
             targets.showEntry(id);
         else
             targets.showMessage(QObject::tr("Błędny link do słownika: '") + text + QLatin1Char('\''));
@@ -125,11 +126,17 @@ void runLinkCommand(LinkTargets &targets, const QString &command)
         const QString folder = targets.programFolder() + QStringLiteral("dane/film/");
         const QString path = folder + name;
         // The name comes from the content: it may lead into a subfolder, never out of the film folder.
-        const bool inFolder = QDir::cleanPath(path).startsWith(folder);
-        if (inFolder && targets.fileExists(path))
+        const QString clean = QDir::cleanPath(path);
+        const ContentFileState state =
+            !clean.startsWith(folder)
+                ? (clean + QLatin1Char('/') == folder ? ContentFileState::NotAFile : ContentFileState::OutsideFolder)
+                : targets.fileState(path, folder);
+        if (state == ContentFileState::Usable)
             targets.playFilm(path, filmTitle(name));
-        else
+        else if (state == ContentFileState::Missing)
             targets.showMessage(QObject::tr("Brak pliku '") + path + QLatin1Char('\''));
+        else
+            targets.showMessage(refusedFileMessage(state, path));
     } else {
         targets.showMessage(QObject::tr("Nieznane polecenie: '") + text + QLatin1Char('\''));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contentfiles.h"
+
 #include <QString>
 
 #include <optional>
@@ -47,7 +49,8 @@ public:
     virtual void openPresentation(const QString &tablePrefix, int topicId, int slideId, bool withStrip,
                                   const QString &key) = 0;
     virtual void showEntry(int id) = 0;
-    virtual bool fileExists(const QString &path) const = 0;
+    // Whether path, a film named by a link, is a file the program may play from folder.
+    virtual ContentFileState fileState(const QString &path, const QString &folder) const = 0;
     virtual void playFilm(const QString &path, const QString &title) = 0;
     virtual QString programFolder() const = 0;
 };

@@ -30,7 +30,7 @@ public:
     {
         if (tablePrefix != QLatin1String("PRAKTYK") && tablePrefix != QLatin1String("RADY"))
             std::abort();
-        if (topicId == 0)
+        if (topicId <= 0)
             std::abort();
         return m_answers & 2;
     }
@@ -45,18 +45,18 @@ public:
     void documentShown() override {}
     void openPresentation(const QString &tablePrefix, int topicId, int, bool, const QString &key) override
     {
-        if (tablePrefix.isEmpty() || topicId == 0 || key.isEmpty())
+        if (tablePrefix.isEmpty() || topicId <= 0 || key.isEmpty())
             std::abort();
     }
     void showEntry(int id) override
     {
-        if (id == 0)
+        if (id <= 0)
             std::abort();
     }
-    bool fileExists(const QString &path) const override
+    ContentFileState fileState(const QString &path, const QString &) const override
     {
         checkInFilmFolder(path);
-        return m_answers & 8;
+        return m_answers & 8 ? ContentFileState::Usable : ContentFileState::Missing;
     }
     void playFilm(const QString &path, const QString &) override { checkInFilmFolder(path); }
     QString programFolder() const override { return QStringLiteral("/opt/kolva/"); }
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kolva::toIntOr(command, 7);
     kolva::filmTitle(kolva::filmName(command));
     if (const auto topic = kolva::parseTopicCommand(kolva::stripLinkPrefixes(command))) {
-        if (topic->topicId == 0 || topic->slideId == -1 || topic->tablePrefix.isEmpty())
+        if (topic->topicId <= 0 || topic->slideId < 0 || topic->tablePrefix.isEmpty())
             std::abort();
     }
 

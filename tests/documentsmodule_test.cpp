@@ -22,11 +22,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -410,6 +412,40 @@ private slots:
         QCOMPARE(m_env->fakes.messages.messages.size(), 2);
         QCOMPARE(m_env->fakes.messages.messages.last(), "Brak pliku podglądu:\n'" + documentsFolder() + "portret_p.png'");
         QCOMPARE(m_module->currentView(), DocumentsModule::DocumentList);
+    }
+
+    // The preview shows only a plain file of the documents folder, and says so when it cannot show one.
+    void openPreview_fileThatCannotBeShown_saysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("link out") << "link"
+                                  << "Odrzucono plik spoza folderu treści: '%1'";
+        QTest::newRow("fifo") << "fifo"
+                              << "Odrzucono plik, który nie jest zwykłym plikiem: '%1'";
+        QTest::newRow("undecodable") << "damaged"
+                                     << "Nie można wyświetlić obrazu (uszkodzony albo za duży):\n'%1'";
+    }
+    void openPreview_fileThatCannotBeShown_saysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const QString example = documentsFolder() + "plakat_p.png";
+        QTemporaryDir outside;
+        QVERIFY(QFile::rename(example, outside.filePath("plakat_p.png")));
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(example);
+            QFile::rename(outside.filePath("plakat_p.png"), example);
+        });
+        if (kind == "link")
+            QVERIFY(QFile::link(outside.filePath("plakat_p.png"), example));
+        else if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(example).constData(), 0600), 0);
+        else
+            writeText(example, "not a picture");
+        select("Formularze", "Plakat");
+        m_module->exampleAction->trigger();
+        QCOMPARE(m_env->fakes.messages.messages, QStringList(message.arg(example)));
     }
 
     void showDocument_data()

@@ -54,43 +54,6 @@ struct SharedReader
     }
 };
 
-// Attaches as the content's author, with the database's own triggers off; readOnly, when given, marks the database.
-isc_db_handle attachAsAuthor(const QString &path, int readOnly = -1)
-{
-    QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    dpb.append(char(isc_dpb_user_name)).append(char(6)).append("SYSDBA", 6);
-    dpb.append(char(isc_dpb_no_db_triggers)).append(char(1)).append(char(1));
-    if (readOnly >= 0)
-        dpb.append(char(isc_dpb_set_db_readonly)).append(char(1)).append(char(readOnly));
-    const QByteArray name = path.toLocal8Bit();
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = 0;
-    isc_attach_database(status, 0, name.constData(), &db, short(dpb.size()), dpb.constData());
-    return status[0] == 1 && status[1] ? 0 : db;
-}
-
-// Runs DDL statements on a content database as its author could have, the database made writable for them and
-// read-only again after.
-void alterContent(const QString &path, const QStringList &statements)
-{
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = attachAsAuthor(path, 0);
-    QVERIFY(db);
-    for (const QString &statement : statements) {
-        isc_tr_handle transaction = 0;
-        isc_start_transaction(status, &transaction, 1, &db, 0, nullptr);
-        const QByteArray sql = statement.toUtf8();
-        isc_dsql_execute_immediate(status, &db, &transaction, 0, sql.constData(), 3, nullptr);
-        QVERIFY2(!(status[0] == 1 && status[1]), sql.constData());
-        isc_commit_transaction(status, &transaction);
-    }
-    isc_detach_database(status, &db);
-    db = attachAsAuthor(path, 1);
-    QVERIFY(db);
-    isc_detach_database(status, &db);
-}
-
 } // namespace
 
 class FbDatabaseTest : public QObject
@@ -323,9 +286,7 @@ private slots:
         const QString copy = dir.filePath(QStringLiteral("KOLVA.FDB"));
         QVERIFY(QFile::copy(m_fixture->databasePath(), copy));
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
-        alterContent(copy, statements);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(alterContentDatabase(copy, statements));
 
         SharedReader reader(copy);
         const QString answer = reader.answer();

@@ -14,7 +14,6 @@ public:
     bool windowsOpen = false;
     bool topicFound = true;
     bool documentFound = true;
-    bool filmExists = true;
     QString viewLink = "OR0_PR_111_1113";
 
     void showMessage(const QString &text) override { calls << "message " + text; }
@@ -42,7 +41,8 @@ public:
         calls << QString("openPresentation %1 %2 %3 %4 %5").arg(prefix).arg(topic).arg(slide).arg(strip).arg(key);
     }
     void showEntry(int id) override { calls << QString("showEntry %1").arg(id); }
-    bool fileExists(const QString &) const override { return filmExists; }
+    ContentFileState filmState = ContentFileState::Usable;
+    ContentFileState fileState(const QString &, const QString &) const override { return filmState; }
     void playFilm(const QString &path, const QString &title) override { calls << "playFilm " + path + "|" + title; }
     QString programFolder() const override { return "/opt/kolva/"; }
 };
@@ -91,9 +91,18 @@ private slots:
         // A content link never reaches a file outside the film folder, nor the folder itself.
         QTest::newRow("film escaping its folder")
             << "AVI_../../../../etc/passwd"
-            << QStringList{"message Brak pliku '/opt/kolva/dane/film/../../../../etc/passwd'"};
-        QTest::newRow("film without a name") << "AVI_" << QStringList{"message Brak pliku '/opt/kolva/dane/film/'"};
-        QTest::newRow("film named dot") << "AVI_." << QStringList{"message Brak pliku '/opt/kolva/dane/film/.'"};
+            << QStringList{
+                   "message Odrzucono plik spoza folderu treści: '/opt/kolva/dane/film/../../../../etc/passwd'"};
+        QTest::newRow("film without a name")
+            << "AVI_" << QStringList{"message Odrzucono plik, który nie jest zwykłym plikiem: '/opt/kolva/dane/film/'"};
+        QTest::newRow("film named dot")
+            << "AVI_."
+            << QStringList{"message Odrzucono plik, który nie jest zwykłym plikiem: '/opt/kolva/dane/film/.'"};
+        QTest::newRow("negative topic") << "OR0_PR_-5_0" << QStringList{"message Błędne CMD: 'OR0_PR_-5_0'"};
+        QTest::newRow("window on negative numbers")
+            << "OR2_PR_-5_-5" << QStringList{"message Błędne CMD: 'OR2_PR_-5_-5'"};
+        QTest::newRow("negative slide") << "OR4_WR_5_-2" << QStringList{"message Błędne CMD: 'OR4_WR_5_-2'"};
+        QTest::newRow("glossary negative") << "SL_-1" << QStringList{"message Błędny link do słownika: 'SL_-1'"};
         QTest::newRow("unknown") << "XYZ" << QStringList{"message Nieznane polecenie: 'XYZ'"};
         QTest::newRow("empty") << "" << QStringList{"message Nieznane polecenie: ''"};
         QTest::newRow("case matters") << "or0_PR_12_0" << QStringList{"message Nieznane polecenie: 'or0_PR_12_0'"};
@@ -130,10 +139,31 @@ private slots:
                                              "message Nie znaleziono 3:9 w tabeli 'DOKUMENTY'."}));
     }
 
+    // A film the folder holds as a link out of it or as something other than a file is refused, not "missing".
+    void film_refusedFile_isReportedAsRefused_data()
+    {
+        QTest::addColumn<ContentFileState>("state");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("link out") << ContentFileState::OutsideFolder
+                                  << "Odrzucono plik spoza folderu treści: '/opt/kolva/dane/film/x.avi'";
+        QTest::newRow("device or fifo")
+            << ContentFileState::NotAFile
+            << "Odrzucono plik, który nie jest zwykłym plikiem: '/opt/kolva/dane/film/x.avi'";
+    }
+    void film_refusedFile_isReportedAsRefused()
+    {
+        QFETCH(ContentFileState, state);
+        QFETCH(QString, message);
+        RecordingTargets targets;
+        targets.filmState = state;
+        kolva::runLinkCommand(targets, "AVI_x.avi");
+        QCOMPARE(targets.calls, QStringList({"message " + message}));
+    }
+
     void film_missingFile_isReportedWithItsPath()
     {
         RecordingTargets targets;
-        targets.filmExists = false;
+        targets.filmState = ContentFileState::Missing;
         kolva::runLinkCommand(targets, "AVI_przerwa.avi");
         QCOMPARE(targets.calls, QStringList({"message Brak pliku '/opt/kolva/dane/film/przerwa.avi'"}));
     }

@@ -8,6 +8,9 @@
 #include "windowenvironment.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QFrame>
 #include <QMenu>
@@ -17,10 +20,50 @@
 #include <QToolBar>
 #include <QWebEngineProfile>
 
+#include <sys/stat.h>
+
 using namespace kolva;
 using namespace kolva::testing;
 
 namespace {
+
+// Presentations 20 to 24, one picture slide each, whose files the tests put in place: a link out of the folder, a
+// fifo, a folder, a name that climbs out (set in the database, as the content tool refuses it) and a picture too large
+// to decode.
+QString pictureSlides()
+{
+    QString text;
+    const char *files[] = {"link.png", "fifo.png", "folder.png", "droga.png", "ogromny.png"};
+    for (int i = 0; i < 5; ++i) {
+        text += QString("\n@node\nid: %1\nparent: 0\ntype: P\norder: %1\nname: Obraz %1\n\n"
+                        "@slide\nid: %2\ntopic: %1\norder: 1\ntype: PNG\nname: Obraz\nfile: %3\n")
+                    .arg(20 + i)
+                    .arg(60 + i)
+                    .arg(QString::fromLatin1(files[i]));
+    }
+    return text;
+}
+
+// A PNG whose header asks for a picture of 40,000 by 40,000 pixels (6 GB decoded), and nothing after it.
+QByteArray oversizedPng()
+{
+    const auto crc = [](const QByteArray &bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+        }
+        return ~c;
+    };
+    const auto be32 = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const QByteArray header = "IHDR" + be32(40000) + be32(40000) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be32(13) + header + be32(crc(header)) + be32(0) + "IEND" +
+           be32(crc("IEND"));
+}
 
 QMap<QString, QString> presentations()
 {
@@ -135,7 +178,7 @@ order: 4
 type: PNG
 name: Obraz 2
 file: obraz.png
-)"},
+)" + pictureSlides()},
         {"pictures/praktyk/obraz.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#1f6f78"/></svg>)"},
     };
@@ -147,6 +190,7 @@ class PresentationFrameTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<ContentFixture> m_content;
+    QTemporaryDir m_outside; // a user's own files, outside the content
     std::unique_ptr<WindowEnvironment> m_env;
     std::unique_ptr<PresentationFrame> m_frame;
 
@@ -160,6 +204,21 @@ private slots:
     void initTestCase()
     {
         m_content = std::make_unique<ContentFixture>(presentations());
+        const QString praktyk = m_content->programFolder() + "dane/praktyk/";
+        QImage secret(10, 10, QImage::Format_RGB32);
+        secret.fill(Qt::red);
+        QVERIFY(secret.save(m_outside.filePath("private.png")));
+        QVERIFY(QFile::link(m_outside.filePath("private.png"), praktyk + "link.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(praktyk + "fifo.png").constData(), 0600), 0);
+        QVERIFY(QDir().mkpath(praktyk + "folder.png"));
+        QFile huge(praktyk + "ogromny.png");
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write(oversizedPng());
+        huge.close();
+        const QString climb = QDir(praktyk).relativeFilePath(m_outside.filePath("private.png"));
+        QVERIFY(climb.startsWith("../"));
+        QVERIFY(alterContentDatabase(m_content->databasePath(),
+                                     {"UPDATE PRAKTYK2 SET PLIK = '" + climb + "' WHERE ID = 63"}));
         installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
     }
 
@@ -269,6 +328,34 @@ private slots:
         QCOMPARE(m_env->fakes.messages.messages.last(),
                  "Brak pliku: '" + m_content->programFolder() + "dane/praktyk/brak.png'");
         QVERIFY(m_frame->picturePanel->isVisible());
+    }
+
+    // A picture slide shows only a plain file of its module's folder: anything else is refused before it is opened
+    // (a fifo would hold the program for ever), and a picture that cannot be decoded says so.
+    void pictureSlide_fileThatCannotBeShown_isReportedAndNothingIsShown_data()
+    {
+        QTest::addColumn<int>("presentation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("link out of the folder") << 20 << "Odrzucono plik spoza folderu treści: '%1link.png'";
+        QTest::newRow("fifo") << 21 << "Odrzucono plik, który nie jest zwykłym plikiem: '%1fifo.png'";
+        QTest::newRow("folder") << 22 << "Odrzucono plik, który nie jest zwykłym plikiem: '%1folder.png'";
+        QTest::newRow("name climbing out") << 23 << "Odrzucono plik spoza folderu treści: '%1../";
+        QTest::newRow("too large to decode")
+            << 24 << "Nie można wyświetlić obrazu (uszkodzony albo za duży): '%1ogromny.png'";
+    }
+    void pictureSlide_fileThatCannotBeShown_isReportedAndNothingIsShown()
+    {
+        QFETCH(int, presentation);
+        QFETCH(QString, message);
+        // A picture on screen before: it must not stay in place of the refused one.
+        m_frame->loadPresentation("PRAKTYK", 2, 11, "T", QString());
+        QVERIFY(m_frame->hasPicture());
+        m_frame->loadPresentation("PRAKTYK", presentation, 0, "T", QString());
+        QVERIFY(m_frame->picturePanel->isVisible());
+        QVERIFY(!m_frame->hasPicture());
+        QCOMPARE(m_env->fakes.messages.messages.size(), 1);
+        const QString expected = message.arg(m_content->programFolder() + "dane/praktyk/");
+        QVERIFY2(m_env->fakes.messages.messages[0].startsWith(expected), qPrintable(m_env->fakes.messages.messages[0]));
     }
 
     void showSlide_ofUnknownType_keepsTheButtonBarAtTheTop()

@@ -256,13 +256,14 @@ QSize DocumentPreview::viewport() const
     return viewportArea->size();
 }
 
-void DocumentPreview::showPicture(const QString &file, const QString &name)
+bool DocumentPreview::showPicture(const QString &file, const QString &name)
 {
     releasePicture();
     previewPicture = decodePicture(file);
     fitPreview();
     renderPreview();
     documentName->setText(name);
+    return !previewPicture.isNull();
 }
 
 void DocumentPreview::releasePicture()

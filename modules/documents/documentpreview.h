@@ -69,7 +69,8 @@ public:
     bool mouseOverPreview = false;
 
     // Decodes file (a file that cannot be decoded counts as 0 x 0 pixels), fits it to the width and draws it.
-    void showPicture(const QString &file, const QString &name);
+    // False when the picture cannot be decoded (damaged, or larger than a picture may be); the preview is empty then.
+    bool showPicture(const QString &file, const QString &name);
     void releasePicture();
 
     void fitPreview();

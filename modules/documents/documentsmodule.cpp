@@ -447,10 +447,21 @@ QString DocumentsModule::documentFile(const QString &name) const
     return resolveContentPath(m_shell->programFolder() + QStringLiteral("dane/dokum/") + name);
 }
 
-bool DocumentsModule::isDocumentFile(const QString &path) const
+ContentFileState DocumentsModule::documentFileState(const QString &path) const
 {
     // A name that climbs out of the documents folder names no document of ours.
-    return QFileInfo(path).isFile() && isInsideFolder(path, m_shell->programFolder() + QStringLiteral("dane/dokum"));
+    return contentFileState(path, m_shell->programFolder() + QStringLiteral("dane/dokum"));
+}
+
+bool DocumentsModule::checkDocumentFile(const QString &path, const QString &missingText)
+{
+    const ContentFileState state = documentFileState(path);
+    if (state == ContentFileState::Usable)
+        return true;
+    m_context.seams.messages->showMessage(state == ContentFileState::Missing
+                                              ? missingText + QStringLiteral("\n'") + path + QLatin1Char('\'')
+                                              : refusedFileMessage(state, path));
+    return false;
 }
 
 void DocumentsModule::updateActions()
@@ -481,14 +492,14 @@ void DocumentsModule::openPreview(int mode)
 void DocumentsModule::showPreview(const DocumentRecord &document, int mode)
 {
     const QString path = documentFile(mode == 2 ? preview::templatePicture(document.picture) : document.picture);
-    if (isDocumentFile(path)) {
+    if (checkDocumentFile(path, tr("Brak pliku podglądu:"))) {
         previewMode = mode;
         m_shownDocument = document;
         setView(Preview);
         settleLayouts(preview->viewportArea);
-        preview->showPicture(path, document.name);
-    } else {
-        m_context.seams.messages->showMessage(tr("Brak pliku podglądu:\n'") + path + QLatin1Char('\''));
+        if (!preview->showPicture(path, document.name))
+            m_context.seams.messages->showMessage(tr("Nie można wyświetlić obrazu (uszkodzony albo za duży):\n'") +
+                                                  path + QLatin1Char('\''));
     }
     preview->updateScrollBars();
 }
@@ -592,10 +603,8 @@ void DocumentsModule::saveDocumentAs()
     const QString name = QFileInfo(source).fileName();
     const QString extension = extensionOf(name);
     const QString filter = tr("Pliki *") + extension + QStringLiteral("|*") + extension;
-    if (!isDocumentFile(source)) {
-        m_context.seams.messages->showMessage(tr("Brak pliku źródłowego:\n'") + source + QLatin1Char('\''));
+    if (!checkDocumentFile(source, tr("Brak pliku źródłowego:")))
         return;
-    }
     const QString target = m_context.seams.files->saveFileName(saveFolder, saveFolder + name, filter, extension.mid(1));
     if (target.isEmpty())
         return;
@@ -612,10 +621,8 @@ void DocumentsModule::saveDocumentAs()
 void DocumentsModule::printDocument()
 {
     const QString source = documentFile(currentDocument().file);
-    if (!isDocumentFile(source)) {
-        m_context.seams.messages->showMessage(tr("Brak pliku źródłowego:\n'") + source + QLatin1Char('\''));
+    if (!checkDocumentFile(source, tr("Brak pliku źródłowego:")))
         return;
-    }
     QImageReader reader(source);
     reader.setAutoTransform(false);
     const QImage picture = reader.read();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contentfiles.h"
 #include "treelistmodule.h"
 
 #include <QPointer>
@@ -126,7 +127,10 @@ private:
     DocumentRecord listDocument() const;
     void showPreview(const DocumentRecord &document, int mode);
     QString documentFile(const QString &name) const;
-    bool isDocumentFile(const QString &path) const;
+    ContentFileState documentFileState(const QString &path) const;
+    // True for a document file the program may open; otherwise the user is told why, missingText leading the
+    // message of a missing file.
+    bool checkDocumentFile(const QString &path, const QString &missingText);
     void setView(View view);
 
     QStandardItemModel *m_documentModel = nullptr;

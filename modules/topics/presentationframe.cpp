@@ -334,12 +334,18 @@ void PresentationFrame::showPictureSlide()
     const QString path = slideFolder + slidesQuery->asString(QStringLiteral("PLIK"));
     picturePanel->show();
     const QString file = resolveContentPath(path);
-    if (!QFileInfo::exists(file)) {
-        m_context.seams.messages->showMessage(tr("Brak pliku: '") + path + QLatin1Char('\''));
-        return;
-    }
-    m_picture = QImage(file);
+    // What the slide named is read only when it is a plain file in the module's folder.
+    const ContentFileState state = contentFileState(file, slideFolder);
+    m_picture = state == ContentFileState::Usable ? QImage(file) : QImage();
+    // No picture of an earlier slide stays on screen in place of this one.
     drawPicture();
+    if (state == ContentFileState::Missing)
+        m_context.seams.messages->showMessage(tr("Brak pliku: '") + path + QLatin1Char('\''));
+    else if (state != ContentFileState::Usable)
+        m_context.seams.messages->showMessage(refusedFileMessage(state, path));
+    else if (m_picture.isNull())
+        m_context.seams.messages->showMessage(tr("Nie można wyświetlić obrazu (uszkodzony albo za duży): '") + path +
+                                              QLatin1Char('\''));
 }
 
 void PresentationFrame::drawPicture()

@@ -22,6 +22,11 @@ private:
     QTemporaryDir m_program;
 };
 
+// Runs statements on a built content database as its author could have (its own triggers off), the database made
+// writable for them and read-only again after: for content the content tool would refuse to build. False when the
+// engine refused one of them.
+bool alterContentDatabase(const QString &path, const QStringList &statements);
+
 // A small content set in Polish: two topic groups, slides with a text blob and a thumbnail, a glossary entry.
 QMap<QString, QString> smallContent();
 

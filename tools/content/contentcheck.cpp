@@ -544,24 +544,34 @@ public:
         else
             linkProblem(QStringLiteral("glossary entry %1 does not exist in SLOWNIK").arg(id));
     }
-    bool fileExists(const QString &path) const override
+    ContentFileState fileState(const QString &path, const QString &) const override
     {
         const QString prefix = m_programFolder + QStringLiteral("dane/");
         const QString file =
             path.startsWith(prefix) ? m_location.dataFolder + QLatin1Char('/') + path.mid(prefix.size()) : path;
         const QString filmFolder = m_location.dataFolder + QStringLiteral("/film/");
         const QString name = file.startsWith(filmFolder) ? file.mid(filmFolder.size()) : file;
-        if (QFileInfo(file).isFile())
-            return true;
+        if (QFileInfo(file).exists() || QFileInfo(file).isSymLink()) {
+            const ContentFileState state = contentFileState(file, filmFolder);
+            if (state != ContentFileState::Usable) {
+                linkProblem(QStringLiteral("film %1 %2: the program refuses to play it")
+                                .arg(quoted(name), state == ContentFileState::OutsideFolder
+                                                       ? QStringLiteral("leads out of dane/film")
+                                                       : QStringLiteral("is no plain file")));
+                m_linkCheck = QStringLiteral("link-refused");
+            }
+            return state;
+        }
         const QString found = resolveContentPath(file);
         if (QFileInfo(found).isFile()) {
             linkProblem(QStringLiteral("film %1 exists only as %2 in dane/film, and the program looks for the name "
                                        "exactly as written")
                             .arg(quoted(name), quoted(QDir(filmFolder).relativeFilePath(found))));
             m_linkCheck = QStringLiteral("file-case");
-            return false;
+            return ContentFileState::Missing;
         }
-        return linkProblem(QStringLiteral("film %1 does not exist in dane/film").arg(quoted(name)));
+        linkProblem(QStringLiteral("film %1 does not exist in dane/film").arg(quoted(name)));
+        return ContentFileState::Missing;
     }
     void playFilm(const QString &, const QString &) override { m_acted = true; }
     QString programFolder() const override { return m_programFolder; }
@@ -957,7 +967,7 @@ private:
                     error(slides.table, slide.id, "missing-file", QStringLiteral("PNG slide names no picture file"));
                 else
                     checkFile(slides.table, slide.id, QStringLiteral("picture"), folder, slide.file, true,
-                              QStringLiteral("the slide would show a file from elsewhere on the learner's computer"));
+                              QStringLiteral("the program refuses it, and the slide shows no picture"));
             } else if (!slide.type.isEmpty() && slide.type != QLatin1String("HTML")) {
                 error(slides.table, slide.id, "unknown-slide-type",
                       QStringLiteral("slide type %1 is neither HTML nor PNG: the program reports an unknown slide type")
