@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QQuickWidget>
@@ -373,6 +375,59 @@ private slots:
         QVERIFY(evaluate(browser.page(), "location.href = 'SL_9'; true").toBool());
         QTRY_COMPARE(links.size(), 1);
         QCOMPARE(links.at(0).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
+    }
+
+    // Each row: a slide that tries to reach the address http://127.0.0.1:PORT (PORT in the text) and then says so in
+    // its title; the listener there must get no connection at all, not even one it would refuse.
+    void slide_reachingForTheNetwork_connectsNowhere_data()
+    {
+        QTest::addColumn<QString>("body");
+        const auto row = [](const char *name, const char *script) {
+            QTest::newRow(name) << QString::fromLatin1(script);
+        };
+        row("fetch", "<script>fetch('http://127.0.0.1:PORT/f').catch(function () {});</script>");
+        row("https fetch", "<script>fetch('https://127.0.0.1:PORT/s').catch(function () {});</script>");
+        row("XMLHttpRequest", "<script>var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:PORT/x');"
+                              " x.send();</script>");
+        row("WebSocket", "<script>new WebSocket('ws://127.0.0.1:PORT/w');</script>");
+        row("sendBeacon", "<script>navigator.sendBeacon('http://127.0.0.1:PORT/b', 'dane');</script>");
+        row("iframe", "<iframe src=\"http://127.0.0.1:PORT/i\"></iframe>");
+        row("form POST", "<iframe name=\"t\"></iframe><form id=\"f\" target=\"t\" method=\"post\""
+                         " action=\"http://127.0.0.1:PORT/p\"><input name=\"a\" value=\"b\"></form>"
+                         "<script>document.getElementById('f').submit();</script>");
+        row("picture", "<img src=\"http://127.0.0.1:PORT/obraz.png\">");
+        row("style sheet", "<link rel=\"stylesheet\" href=\"http://127.0.0.1:PORT/s.css\">");
+        row("WebRTC relay over TCP",
+            "<script>var c = new RTCPeerConnection({iceServers: [{urls: 'turn:127.0.0.1:PORT?transport=tcp',"
+            " username: 'u', credential: 'p'}]}); c.createDataChannel('d');"
+            " c.createOffer().then(function (o) { return c.setLocalDescription(o); });</script>");
+        row("WebRTC relay from a fresh frame",
+            "<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+            " var c = new f.contentWindow.RTCPeerConnection({iceServers: [{urls: 'turn:127.0.0.1:PORT?transport=tcp',"
+            " username: 'u', credential: 'p'}]}); c.createDataChannel('d');"
+            " c.createOffer().then(function (o) { return c.setLocalDescription(o); });</script>");
+    }
+    void slide_reachingForTheNetwork_connectsNowhere()
+    {
+        QFETCH(QString, body);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        connect(&listener, &QTcpServer::newConnection, &listener, [&] {
+            while (QTcpSocket *socket = listener.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+        body.replace("PORT", QString::number(listener.serverPort()));
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<p>Slajd</p>", body, "<script>document.title = 'sent';</script>"})));
+        QTRY_COMPARE(browser.title(), QStringLiteral("sent"));
+        // Nothing announces that a request was held back: the listener is given the time a request takes to arrive.
+        QVERIFY(!QTest::qWaitFor([&] { return connections > 0; }, 2000));
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim().split('\\n')[0]").toString(),
+                 QStringLiteral("Slajd"));
     }
 
     // A script in a page, be it a slide from the content or a page written to a file, cannot read the user's files.

@@ -23,6 +23,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
@@ -138,6 +140,59 @@ private:
     QString m_dataFolder;
 };
 
+// Pages come from the content, which may be hostile: nothing they ask for leaves the program. Only the program's own
+// scheme and what a page carries in itself (data: pictures, blobs it made) are let through; http, https, ws, wss,
+// ftp and file are refused before any connection is made.
+class OfflineInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme == QLatin1String(kScheme) || scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
+            return;
+        qCDebug(lcBrowser) << "refused a request of a page:" << scheme << info.resourceType();
+        info.block(true);
+    }
+};
+
+const char *const kNoPeerConnections = "kolva-no-peer-connections";
+
+// WebRTC opens its connections (to STUN and TURN servers, to peers) below the web engine's requests, where no
+// interceptor and no content security policy sees them: the pages' documents, frames included, are left without
+// the interfaces that start them.
+QWebEngineScript noPeerConnectionsScript()
+{
+    QWebEngineScript script;
+    script.setName(QLatin1String(kNoPeerConnections));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    // A frame's first, empty document gets no script of the profile: the way into it from its element takes the
+    // interfaces away too.
+    script.setSourceCode(QStringLiteral(
+        "(function () {"
+        " function strip(w) {"
+        "  ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCIceTransport'].forEach(function (name) {"
+        "   try { Object.defineProperty(w, name, {value: undefined, writable: false, configurable: false}); }"
+        "   catch (e) {} });"
+        "  return w; }"
+        " strip(window);"
+        " [HTMLIFrameElement, HTMLFrameElement, HTMLObjectElement].forEach(function (element) {"
+        "  var window = Object.getOwnPropertyDescriptor(element.prototype, 'contentWindow');"
+        "  var document = Object.getOwnPropertyDescriptor(element.prototype, 'contentDocument');"
+        "  Object.defineProperty(element.prototype, 'contentWindow', {configurable: false,"
+        "   get: function () { var w = window.get.call(this); return w && strip(w); }});"
+        "  Object.defineProperty(element.prototype, 'contentDocument', {configurable: false,"
+        "   get: function () { var d = document.get.call(this); if (d && d.defaultView) strip(d.defaultView);"
+        "    return d; }});"
+        " });"
+        "})();"));
+    return script;
+}
+
 } // namespace
 
 void registerContentScheme()
@@ -157,14 +212,14 @@ const char *const kHighContrastStyle = "kolva-high-contrast";
 // Adds or removes the high-contrast style sheet of the document the script runs in.
 QString highContrastScript(bool on)
 {
-    static const QString css = QStringLiteral(
-        "html, body, body * { background-color: #000 !important; color: #fff !important;"
-        " border-color: #fff !important; }"
-        " a, a *, acronym { color: #ffeb3b !important; }"
-        " span { background-color: #ffeb3b !important; color: #000 !important; }"
-        // Pictures drawn for a white page keep a white ground behind their transparent parts.
-        " img { background-color: #fff !important; }"
-        " :focus { outline: 3px solid #ffeb3b !important; }");
+    static const QString css =
+        QStringLiteral("html, body, body * { background-color: #000 !important; color: #fff !important;"
+                       " border-color: #fff !important; }"
+                       " a, a *, acronym { color: #ffeb3b !important; }"
+                       " span { background-color: #ffeb3b !important; color: #000 !important; }"
+                       // Pictures drawn for a white page keep a white ground behind their transparent parts.
+                       " img { background-color: #fff !important; }"
+                       " :focus { outline: 3px solid #ffeb3b !important; }");
     return QStringLiteral("(function (on) {"
                           " var id = '%1', old = document.getElementById(id);"
                           " if (old) old.remove();"
@@ -261,6 +316,13 @@ void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder)
         delete old;
     }
     profile->installUrlSchemeHandler(kScheme, new ContentSchemeHandler(dataFolder, profile));
+    auto *interceptor = profile->findChild<OfflineInterceptor *>();
+    if (!interceptor)
+        interceptor = new OfflineInterceptor(profile);
+    profile->setUrlRequestInterceptor(interceptor);
+    QWebEngineScriptCollection &scripts = *profile->scripts();
+    if (scripts.find(QLatin1String(kNoPeerConnections)).isEmpty())
+        scripts.insert(noPeerConnectionsScript());
 }
 
 BrowserPage::BrowserPage(QObject *parent)

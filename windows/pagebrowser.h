@@ -27,7 +27,8 @@ void shareContentRenderer();
 // view exists; the program calls it before the application object.
 void composePagesInSoftware();
 
-// Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
+// Installs the scheme's handler on a profile; of the content only files inside dataFolder are served. No page of the
+// profile reaches anything outside the program's scheme.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
 // A composed page held for the web engine under an address of the program's scheme, for a page loaded outside a page
