@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -428,6 +429,48 @@ private slots:
         QVERIFY(!QTest::qWaitFor([&] { return connections > 0; }, 2000));
         QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim().split('\\n')[0]").toString(),
                  QStringLiteral("Slajd"));
+    }
+
+    // Every modal box a page opens is closed again by the test and counted; a page gets none.
+    void script_alertLoopConfirmAndPrompt_openNoBox_andThePageGoesOn()
+    {
+        PageBrowser browser;
+        browser.show();
+        int boxes = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &browser, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                ++boxes;
+                box->close();
+            }
+        });
+        closer.start(20);
+        QVERIFY(
+            load(browser, page({"<p>Slajd</p><script>for (var i = 0; i < 50; ++i) alert('Uwaga ' + i);"
+                                " document.title = confirm('Na pewno?') + ' ' + prompt('Imię?', 'Jan');</script>"})));
+        QCOMPARE(browser.title(), QStringLiteral("false null"));
+        QCOMPARE(boxes, 0);
+    }
+
+    // Each row: a script that asks for something a page may ask the user for, and sets the title to its answer.
+    void script_askingForAPermission_isRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("notifications") << "Notification.requestPermission().then(function (p) { document.title = p; });"
+                                       << "denied";
+        QTest::newRow("window") << "document.title = String(window.open('SL_1', '_blank') === null);"
+                                << "true";
+    }
+    void script_askingForAPermission_isRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, answer);
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<p>Slajd</p>"})));
+        evaluate(browser.page(), script);
+        QTRY_COMPARE(browser.title(), answer);
     }
 
     // A script in a page, be it a slide from the content or a page written to a file, cannot read the user's files.

@@ -19,7 +19,10 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -327,7 +330,45 @@ void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder)
 
 BrowserPage::BrowserPage(QObject *parent)
     : QWebEnginePage(parent)
-{}
+{
+    // What a page asks of the user (a position, notifications, the camera, the whole screen) it is refused.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+    connect(this, &QWebEnginePage::fullScreenRequested, this,
+            [](QWebEngineFullScreenRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+}
+
+void BrowserPage::javaScriptAlert(const QUrl &, const QString &)
+{
+    qCDebug(lcBrowser) << "a page's alert was dropped";
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl &, const QString &)
+{
+    qCDebug(lcBrowser) << "a page's confirmation was answered no";
+    return false;
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *)
+{
+    qCDebug(lcBrowser) << "a page's question was cancelled";
+    return false;
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
+{
+    return {};
+}
+
+QWebEnginePage *BrowserPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
@@ -355,6 +396,8 @@ PageBrowser::PageBrowser(QWidget *parent)
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
     // Nothing of the program is shown from a file address, and no page shown may read one.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // A script's window.open then gets no window at all; one opened from a click is dropped by the page.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageBrowser::showPageAgain);
 }
