@@ -51,8 +51,8 @@ MainWindow::MainWindow(AppContext &context, ProgramWindows *windows, QWidget *pa
     setUpUi(this, this);
     installContextMenuKey(QCoreApplication::instance());
     m_windowList = new PresentationWindowList(m_context, this, openWindowsBox, this);
-    m_passwords = new PasswordActions(m_context, m_windows, setPasswordAction, changePasswordAction,
-                                      removePasswordAction, this);
+    m_passwords =
+        new PasswordActions(m_context, m_windows, setPasswordAction, changePasswordAction, removePasswordAction, this);
     m_linkRouter = std::make_unique<LinkCommandRouter>(*this, m_windows, m_context);
     m_bookmarks = new BookmarkActions(m_context, bookmarksMenu, addBookmarkAction, this);
     m_bookmarks->currentPlace = [this]() -> std::optional<Bookmark> {
@@ -120,6 +120,8 @@ void MainWindow::connectActions()
     });
     connect(homePageBrowser, &PageBrowser::linkActivated, this,
             [this](const QUrl &url) { runLinkCommand(url.fileName()); });
+    connect(homePageBrowser, &PageBrowser::unresponsivePageStopped, this,
+            [this] { m_context.seams.messages->showMessage(unresponsivePageMessage()); });
     connect(resumeAction, &QAction::toggled, this, [this](bool on) { m_settings.resume = on; });
     connect(nextModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(1); });
     connect(previousModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(-1); });

@@ -431,6 +431,32 @@ private slots:
                  QStringLiteral("Slajd"));
     }
 
+    // The two pages share a render process: whichever browser finds it hanging ends it, once; the page that never
+    // answered stays stopped, the other one is shown again, and a page loaded later has a render process of its own.
+    void script_thatNeverEnds_isStoppedOnce_andTheOtherPageComesBack()
+    {
+        PageBrowser other;
+        other.show();
+        QVERIFY(load(other, page({"<p>Inny</p>"})));
+        PageBrowser looping;
+        looping.show();
+        QSignalSpy stoppedByOther(&other, &PageBrowser::unresponsivePageStopped);
+        QSignalSpy stoppedByLooping(&looping, &PageBrowser::unresponsivePageStopped);
+        QSignalSpy otherLoads(&other, &QWebEngineView::loadFinished);
+        QSignalSpy loopingLoads(&looping, &QWebEngineView::loadStarted);
+        const auto stops = [&] { return stoppedByOther.size() + stoppedByLooping.size(); };
+        looping.loadPage(page({"<p>Pętla</p><script>while (true) {}</script>"}));
+        QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(otherLoads.size(), 1, 15000);
+        QCOMPARE(evaluate(other.page(), "document.body.innerText.trim()").toString(), QStringLiteral("Inny"));
+        QVERIFY(!QTest::qWaitFor([&] { return loopingLoads.size() > 1 || stops() > 1; }, 3000));
+
+        PageBrowser later;
+        later.show();
+        QVERIFY(load(later, page({"<p>Później</p>"})));
+        QCOMPARE(evaluate(later.page(), "document.body.innerText.trim()").toString(), QStringLiteral("Później"));
+    }
+
     // Every modal box a page opens is closed again by the test and counted; a page gets none.
     void script_alertLoopConfirmAndPrompt_openNoBox_andThePageGoesOn()
     {

@@ -119,6 +119,7 @@ QString linkAddress(const QUrl &url, const QUrl &pageUrl)
 GlossaryWindow::GlossaryWindow(AppContext &context, Shell *shell, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , m_context(context)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("GlossaryWindow"));
@@ -183,6 +184,8 @@ GlossaryWindow::GlossaryWindow(AppContext &context, Shell *shell, QWidget *paren
     browser->setObjectName(QStringLiteral("browser"));
     layout->addWidget(pagePanel, 1);
     connect(browser, &PageBrowser::linkActivated, this, &GlossaryWindow::followLink);
+    connect(browser, &PageBrowser::unresponsivePageStopped, this,
+            [this] { m_context.seams.messages->showMessage(unresponsivePageMessage()); });
 
     pageMenu = new QMenu(this);
     pageMenu->setObjectName(QStringLiteral("pageMenu"));

@@ -107,6 +107,7 @@ private:
     void fillHistoryMenu(QMenu *menu, const QStringList &headings, void (GlossaryWindow::*click)(int));
     void keepDefaultPlaceInside();
 
+    AppContext &m_context;
     Shell *m_shell;
     QWidget *m_client = nullptr;
     GlossaryHistory m_history;

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
@@ -34,6 +35,8 @@
 
 #include <algorithm>
 #include <limits>
+
+#include <signal.h>
 
 namespace kolva {
 
@@ -60,6 +63,13 @@ QStringList &localFolders()
 {
     static QStringList folders;
     return folders;
+}
+
+// The browsers alive, to find those whose pages share a render process that hangs.
+QList<PageBrowser *> &liveBrowsers()
+{
+    static QList<PageBrowser *> browsers;
+    return browsers;
 }
 
 bool isStoredPage(const QUrl &url)
@@ -400,10 +410,25 @@ PageBrowser::PageBrowser(QWidget *parent)
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageBrowser::showPageAgain);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
+            return;
+        // Asked at once, the page that has just loaded answers before a page loaded next can hold the process.
+        if (m_pingTimer.isActive()) {
+            forgetPing();
+            checkPage();
+        }
+        if (info.url() == m_pageUrl)
+            emit pageShown();
+    });
+    m_pingTimer.setInterval(kPingIntervalMs);
+    connect(&m_pingTimer, &QTimer::timeout, this, &PageBrowser::checkPage);
+    liveBrowsers().append(this);
 }
 
 PageBrowser::~PageBrowser()
 {
+    liveBrowsers().removeOne(this);
     if (isStoredPage(m_pageUrl))
         pageStore().remove(storedPageNumber(m_pageUrl));
 }
@@ -419,9 +444,7 @@ void PageBrowser::loadPage(const QStringList &pageLines)
     m_pageUrl.setScheme(QString::fromLatin1(kScheme));
     m_pageUrl.setHost(kContentHost);
     m_pageUrl.setPath(kPagePrefix + QString::number(number));
-    m_shownAgain = false;
-    m_page->ownNavigation = true;
-    load(m_pageUrl);
+    loadGivenPage();
 }
 
 void PageBrowser::loadLocalPage(const QString &path)
@@ -435,7 +458,16 @@ void PageBrowser::loadLocalPage(const QString &path)
     m_pageUrl.setScheme(QString::fromLatin1(kScheme));
     m_pageUrl.setHost(kLocalHost);
     m_pageUrl.setPath(page.absoluteFilePath());
+    loadGivenPage();
+}
+
+void PageBrowser::loadGivenPage()
+{
     m_shownAgain = false;
+    m_stopped = false;
+    forgetPing();
+    m_answeredSinceLoad = false;
+    m_pingTimer.start();
     m_page->ownNavigation = true;
     load(m_pageUrl);
 }
@@ -446,15 +478,69 @@ void PageBrowser::loadLocalPage(const QString &path)
 // browser loading it.
 void PageBrowser::showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status)
 {
-    if (status == QWebEnginePage::NormalTerminationStatus || m_pageUrl.isEmpty() || m_shownAgain)
+    m_pingTimer.stop();
+    forgetPing();
+    if (status == QWebEnginePage::NormalTerminationStatus || m_pageUrl.isEmpty() || m_shownAgain || m_stopped)
         return;
     qCWarning(lcBrowser) << "the render process ended, status" << status << "; loading the page again";
     m_shownAgain = true;
     // Not from inside the engine's own report.
     QTimer::singleShot(0, this, [this] {
+        m_answeredSinceLoad = false;
+        m_pingTimer.start();
         m_page->ownNavigation = true;
         load(m_pageUrl);
     });
+}
+
+// One question at a time: the next goes once the last is answered, so a page that answers slowly is not flooded.
+void PageBrowser::checkPage()
+{
+    if (m_pingSent.isValid()) {
+        if (m_pingSent.hasExpired(kUnresponsiveMs))
+            endHangingRenderer();
+        return;
+    }
+    m_pingSent.start();
+    const quint64 number = ++m_pingNumber;
+    const QPointer<PageBrowser> self(this);
+    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self, number](const QVariant &) {
+        if (!self || number != self->m_pingNumber)
+            return;
+        self->m_pingSent.invalidate();
+        self->m_answeredSinceLoad = true;
+    });
+}
+
+void PageBrowser::forgetPing()
+{
+    m_pingSent.invalidate();
+    ++m_pingNumber;
+}
+
+// A script that never ends cannot be interrupted from outside its process: the process is ended, and the web engine
+// starts another for the next page. A page that answered since it was loaded only waited for the one that hangs.
+void PageBrowser::endHangingRenderer()
+{
+    const qint64 process = m_page->renderProcessPid();
+    forgetPing();
+    if (process <= 0)
+        return;
+    for (PageBrowser *browser : liveBrowsers()) {
+        if (browser->m_page->renderProcessPid() != process)
+            continue;
+        browser->m_pingTimer.stop();
+        browser->forgetPing();
+        browser->m_stopped = !browser->m_answeredSinceLoad && !browser->m_pageUrl.isEmpty();
+    }
+    qCWarning(lcBrowser) << "a page stopped answering; ending its render process" << process;
+    ::kill(pid_t(process), SIGKILL);
+    emit unresponsivePageStopped();
+}
+
+QString unresponsivePageMessage()
+{
+    return QCoreApplication::translate("PageBrowser", "Strona przestała odpowiadać i została zatrzymana.");
 }
 
 bool PageBrowser::hasSelection() const
