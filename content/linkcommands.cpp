@@ -26,6 +26,12 @@ QString stripLinkPrefixes(const QString &text)
     return rest;
 }
 
+int glossaryEntryOf(const QString &command)
+{
+    const QString text = stripLinkPrefixes(command);
+    return text.startsWith(QLatin1String("SL")) ? toIntOr(text.mid(3), 0) : 0;
+}
+
 QString topicLinkCommand(const QString &tablePrefix, int topicId, int slideId)
 {
     const QString code = tablePrefix == QLatin1String("RADY") ? QStringLiteral("WR") : QStringLiteral("PR");
@@ -115,7 +121,7 @@ void runLinkCommand(LinkTargets &targets, const QString &command)
             targets.openPresentation(topic->tablePrefix, topic->topicId, topic->slideId,
                                      topic->action == QLatin1Char('2'), text);
     } else if (text.startsWith(QLatin1String("SL"))) {
-        const int id = toIntOr(text.mid(3), 0);
+        const int id = glossaryEntryOf(text);
         if (id != 0)
             targets.showEntry(id);
         else

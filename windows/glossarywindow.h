@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glossaryhistory.h"
+#include "linkthrottle.h"
 
 #include <QMargins>
 #include <QRect>
@@ -111,6 +112,7 @@ private:
     Shell *m_shell;
     QWidget *m_client = nullptr;
     GlossaryHistory m_history;
+    LinkThrottle m_linkThrottle;
     bool m_shownOnce = false;
 };
 
