@@ -42,6 +42,7 @@ MainWindow::MainWindow(AppContext &context, ProgramWindows *windows, QWidget *pa
     : QMainWindow(parent)
     , m_context(context)
     , m_windows(windows)
+    , m_homeLinkThrottle(*context.seams.clock)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Arvelle"));
@@ -118,8 +119,10 @@ void MainWindow::connectActions()
         m_settings.highContrast = on;
         setHighContrastPages(on);
     });
-    connect(homePageBrowser, &PageBrowser::linkActivated, this,
-            [this](const QUrl &url) { runLinkCommand(url.fileName()); });
+    connect(homePageBrowser, &PageBrowser::linkActivated, this, [this](const QUrl &url) {
+        if (m_homeLinkThrottle.allow())
+            runLinkCommand(url.fileName());
+    });
     connect(homePageBrowser, &PageBrowser::unresponsivePageStopped, this,
             [this] { m_context.seams.messages->showMessage(unresponsivePageMessage()); });
     connect(resumeAction, &QAction::toggled, this, [this](bool on) { m_settings.resume = on; });

@@ -163,6 +163,23 @@ type: HTML
 name: Pętla
 ---
 <p>Pętla</p><script>while (true) {}</script>
+
+# A script that follows a link to nowhere two thousand times.
+@node
+id: 9
+parent: 0
+type: P
+order: 7
+name: Burza
+
+@slide
+id: 60
+topic: 9
+order: 1
+type: HTML
+name: Burza
+---
+<p><a id="zly" href="OR0_PR_999_1">zły</a></p><script>onload = function () { for (var n = 0; n < 2000; ++n) document.getElementById('zly').click(); document.title = 'koniec'; };</script>
 )"},
         {"pictures/praktyk/obraz.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#1f6f78"/></svg>)"},
@@ -368,6 +385,15 @@ private slots:
         QCOMPARE(pageText(other.browser->page()).trimmed(), QStringLiteral("Pierwsza"));
         other.stop();
         m_env->context.learner = nullptr;
+    }
+
+    void link_stormFromASlide_becomesOneCommand()
+    {
+        m_frame->loadPresentation("PRAKTYK", 9, 0, "Burza", QString());
+        QTRY_COMPARE(m_frame->browser->title(), QStringLiteral("koniec"));
+        QTRY_VERIFY(!m_env->shell.commands.isEmpty());
+        QVERIFY(!QTest::qWaitFor([&] { return m_env->shell.commands.size() > 1; }, 2000));
+        QCOMPARE(m_env->shell.commands, QStringList({"OR0_PR_999_1"}));
     }
 
     void popup_copyOnlyWithASelection()

@@ -78,6 +78,7 @@ PresentationFrame::PresentationFrame(AppContext &context, Shell *shell, QWidget 
     : QWidget(parent)
     , m_context(context)
     , m_shell(shell)
+    , m_linkThrottle(*context.seams.clock)
 {
     setObjectName(QStringLiteral("PresentationFrame"));
     auto *layout = new QVBoxLayout(this);
@@ -428,7 +429,7 @@ void PresentationFrame::clearHighlight()
 
 void PresentationFrame::followLink(const QUrl &url)
 {
-    if (!suppressLinks)
+    if (!suppressLinks && m_linkThrottle.allow())
         m_shell->runLinkCommand(linkCommandOf(url));
 }
 

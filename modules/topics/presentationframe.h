@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkthrottle.h"
 #include "pagecomposer.h"
 
 #include <QImage>
@@ -135,6 +136,7 @@ private:
     AppContext &m_context;
     Shell *m_shell;
     PageComposer m_composer;
+    LinkThrottle m_linkThrottle;
     QImage m_picture;
     int m_redraws = 0;
     bool m_afterScrollAttached = false;
