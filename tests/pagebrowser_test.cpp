@@ -142,6 +142,27 @@ private slots:
         QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), QStringLiteral("link"));
     }
 
+    // The command of a link may open a message box, with an event loop of its own until the user closes it: the
+    // pages go on answering meanwhile, or they would be taken for hanging.
+    void link_whoseCommandWaitsForTheUser_leavesThePagesAnswering()
+    {
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<a id=\"a\" href=\"OR0_PR_12_345\">link</a>"})));
+        const auto answer = std::make_shared<QString>();
+        bool waited = false;
+        bool answeredWhileWaiting = false;
+        connect(&browser, &PageBrowser::linkActivated, &browser, [&] {
+            browser.page()->runJavaScript("'odpowiedź'",
+                                          [answer](const QVariant &value) { *answer = value.toString(); });
+            answeredWhileWaiting = QTest::qWaitFor([answer] { return !answer->isEmpty(); }, 10000);
+            waited = true;
+        });
+        evaluate(browser.page(), "document.getElementById('a').click()");
+        QTRY_VERIFY_WITH_TIMEOUT(waited, 20000);
+        QVERIFY(answeredWhileWaiting);
+    }
+
     void load_pageLargerThanADataUrl_isShown()
     {
         PageBrowser browser;

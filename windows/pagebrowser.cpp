@@ -408,7 +408,9 @@ PageBrowser::PageBrowser(QWidget *parent)
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     // A script's window.open then gets no window at all; one opened from a click is dropped by the page.
     settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
+    // A link's command may open a message box: not from inside the engine's navigation handling, whose work (and
+    // with it every page's answers) would wait behind the box.
+    connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated, Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageBrowser::showPageAgain);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
@@ -496,6 +498,12 @@ void PageBrowser::showPageAgain(QWebEnginePage::RenderProcessTerminationStatus s
 // One question at a time: the next goes once the last is answered, so a page that answers slowly is not flooded.
 void PageBrowser::checkPage()
 {
+    // A check that comes late was held up by the program itself (a long query, a blocked event loop): the page's
+    // answer may be waiting behind it, so the page gets a new question instead of the blame.
+    const bool late = m_lastCheck.isValid() && m_lastCheck.elapsed() > 2 * kPingIntervalMs;
+    m_lastCheck.start();
+    if (late)
+        forgetPing();
     if (m_pingSent.isValid()) {
         if (m_pingSent.hasExpired(kUnresponsiveMs))
             endHangingRenderer();

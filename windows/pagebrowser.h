@@ -140,6 +140,7 @@ private:
     bool m_shownAgain = false;
     QTimer m_pingTimer;
     QElapsedTimer m_pingSent; // valid while a question to the page is unanswered
+    QElapsedTimer m_lastCheck;
     quint64 m_pingNumber = 0;
     bool m_answeredSinceLoad = false;
     bool m_stopped = false; // ended as the page that hung: not shown again
