@@ -394,6 +394,8 @@ private slots:
         QTRY_VERIFY(!m_env->shell.commands.isEmpty());
         QVERIFY(!QTest::qWaitFor([&] { return m_env->shell.commands.size() > 1; }, 2000));
         QCOMPARE(m_env->shell.commands, QStringList({"OR0_PR_999_1"}));
+        // The links broke off the page's loading, yet the page is on screen, and so is its number.
+        QTRY_VERIFY(m_env->shell.statuses.contains(QStringLiteral("Burza;  Slajd 1 z 1")));
     }
 
     void popup_copyOnlyWithASelection()

@@ -413,15 +413,16 @@ PageBrowser::PageBrowser(QWidget *parent)
     connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated, Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageBrowser::showPageAgain);
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus)
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
-        // Asked at once, the page that has just loaded answers before a page loaded next can hold the process.
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == m_pageUrl)
+            markShown();
+        // Asked at once, the page that has just loaded answers before a page loaded next can hold the process; and a
+        // page whose loading its own links broke off says so that it is there.
         if (m_pingTimer.isActive()) {
             forgetPing();
             checkPage();
         }
-        if (info.url() == m_pageUrl)
-            emit pageShown();
     });
     m_pingTimer.setInterval(kPingIntervalMs);
     connect(&m_pingTimer, &QTimer::timeout, this, &PageBrowser::checkPage);
@@ -469,6 +470,7 @@ void PageBrowser::loadGivenPage()
     m_stopped = false;
     forgetPing();
     m_answeredSinceLoad = false;
+    m_shown = false;
     m_pingTimer.start();
     m_page->ownNavigation = true;
     load(m_pageUrl);
@@ -489,6 +491,7 @@ void PageBrowser::showPageAgain(QWebEnginePage::RenderProcessTerminationStatus s
     // Not from inside the engine's own report.
     QTimer::singleShot(0, this, [this] {
         m_answeredSinceLoad = false;
+        m_shown = false;
         m_pingTimer.start();
         m_page->ownNavigation = true;
         load(m_pageUrl);
@@ -512,12 +515,23 @@ void PageBrowser::checkPage()
     m_pingSent.start();
     const quint64 number = ++m_pingNumber;
     const QPointer<PageBrowser> self(this);
-    m_page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [self, number](const QVariant &) {
-        if (!self || number != self->m_pingNumber)
-            return;
-        self->m_pingSent.invalidate();
-        self->m_answeredSinceLoad = true;
-    });
+    m_page->runJavaScript(QStringLiteral("location.href"), QWebEngineScript::ApplicationWorld,
+                          [self, number](const QVariant &address) {
+                              if (!self || number != self->m_pingNumber)
+                                  return;
+                              self->m_pingSent.invalidate();
+                              self->m_answeredSinceLoad = true;
+                              if (QUrl(address.toString()) == self->m_pageUrl)
+                                  self->markShown();
+                          });
+}
+
+void PageBrowser::markShown()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    emit pageShown();
 }
 
 void PageBrowser::forgetPing()

@@ -118,7 +118,8 @@ public:
 signals:
     void linkActivated(const QUrl &url);
     void popupRequested(const QPoint &globalPos);
-    // The page the program gave has loaded (not one shown again after its render process ended).
+    // The page the program gave is on screen: it has loaded, or it answers from its own address (its loading broken
+    // off by its own links); once for each page given or shown again.
     void pageShown();
     // This browser found the render process hanging and ended it: the owner tells the user, once for all pages.
     void unresponsivePageStopped();
@@ -132,6 +133,7 @@ private:
     void showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status);
     void checkPage();
     void forgetPing();
+    void markShown();
     void endHangingRenderer();
 
     BrowserPage *m_page;
@@ -143,6 +145,7 @@ private:
     QElapsedTimer m_lastCheck;
     quint64 m_pingNumber = 0;
     bool m_answeredSinceLoad = false;
+    bool m_shown = false;
     bool m_stopped = false; // ended as the page that hung: not shown again
 };
 
