@@ -434,6 +434,9 @@ PageBrowser::~PageBrowser()
     liveBrowsers().removeOne(this);
     if (isStoredPage(m_pageUrl))
         pageStore().remove(storedPageNumber(m_pageUrl));
+    // The page hands back its unanswered questions as it goes: while this browser is still whole, and disowned.
+    forgetPing();
+    delete m_page;
 }
 
 void PageBrowser::loadPage(const QStringList &pageLines)
