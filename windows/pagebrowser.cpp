@@ -184,7 +184,8 @@ QWebEngineScript noPeerConnectionsScript()
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(true);
     // A frame's first, empty document gets no script of the profile: the way into it from its element takes the
-    // interfaces away too.
+    // interfaces away too. Reached by number (frames[0]) it keeps them; only an engine built without WebRTC closes
+    // that way.
     script.setSourceCode(QStringLiteral(
         "(function () {"
         " function strip(w) {"
