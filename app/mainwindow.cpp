@@ -42,6 +42,7 @@ MainWindow::MainWindow(AppContext &context, ProgramWindows *windows, QWidget *pa
     : QMainWindow(parent)
     , m_context(context)
     , m_windows(windows)
+    , m_homeLinkThrottle(*context.seams.clock)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("Arvelle"));
@@ -51,8 +52,8 @@ MainWindow::MainWindow(AppContext &context, ProgramWindows *windows, QWidget *pa
     setUpUi(this, this);
     installContextMenuKey(QCoreApplication::instance());
     m_windowList = new PresentationWindowList(m_context, this, openWindowsBox, this);
-    m_passwords = new PasswordActions(m_context, m_windows, setPasswordAction, changePasswordAction,
-                                      removePasswordAction, this);
+    m_passwords =
+        new PasswordActions(m_context, m_windows, setPasswordAction, changePasswordAction, removePasswordAction, this);
     m_linkRouter = std::make_unique<LinkCommandRouter>(*this, m_windows, m_context);
     m_bookmarks = new BookmarkActions(m_context, bookmarksMenu, addBookmarkAction, this);
     m_bookmarks->currentPlace = [this]() -> std::optional<Bookmark> {
@@ -118,8 +119,12 @@ void MainWindow::connectActions()
         m_settings.highContrast = on;
         setHighContrastPages(on);
     });
-    connect(homePageBrowser, &PageBrowser::linkActivated, this,
-            [this](const QUrl &url) { runLinkCommand(url.fileName()); });
+    connect(homePageBrowser, &PageBrowser::linkActivated, this, [this](const QUrl &url) {
+        if (m_homeLinkThrottle.allow())
+            runLinkCommand(url.fileName());
+    });
+    connect(homePageBrowser, &PageBrowser::unresponsivePageStopped, this,
+            [this] { m_context.seams.messages->showMessage(unresponsivePageMessage()); });
     connect(resumeAction, &QAction::toggled, this, [this](bool on) { m_settings.resume = on; });
     connect(nextModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(1); });
     connect(previousModuleAction, &QAction::triggered, this, [this] { showNeighbourModule(-1); });

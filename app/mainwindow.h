@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fbdatabase.h"
+#include "linkthrottle.h"
 #include "mainwindowui.h"
 #include "settings.h"
 #include "shell.h"
@@ -109,6 +110,7 @@ private:
     PresentationWindowList *m_windowList = nullptr;
     PasswordActions *m_passwords = nullptr;
     std::unique_ptr<LinkCommandRouter> m_linkRouter;
+    LinkThrottle m_homeLinkThrottle; // the home page's links
     ProgramLifecycle *m_lifecycle = nullptr;
     bool m_shown = false;
     bool m_settingPage = false;

@@ -26,6 +26,13 @@ QString stripLinkPrefixes(const QString &text)
     return rest;
 }
 
+int glossaryEntryOf(const QString &command)
+{
+    const QString text = stripLinkPrefixes(command);
+    const int id = text.startsWith(QLatin1String("SL")) ? toIntOr(text.mid(3), 0) : 0;
+    return id > 0 ? id : 0; // entries are numbered from 1
+}
+
 QString topicLinkCommand(const QString &tablePrefix, int topicId, int slideId)
 {
     const QString code = tablePrefix == QLatin1String("RADY") ? QStringLiteral("WR") : QStringLiteral("PR");
@@ -116,7 +123,7 @@ void runLinkCommand(LinkTargets &targets, const QString &command)
             targets.openPresentation(topic->tablePrefix, topic->topicId, topic->slideId,
                                      topic->action == QLatin1Char('2'), text);
     } else if (text.startsWith(QLatin1String("SL"))) {
-        const int id = toIntOr(text.mid(3), 0);
+        const int id = glossaryEntryOf(text);
         if (id > 0)
             targets.showEntry(id);
         else

@@ -25,6 +25,9 @@ struct TopicCommand
 // Reads "OR" c sep code sep topic "_" second; empty when the command is invalid.
 std::optional<TopicCommand> parseTopicCommand(const QString &text);
 
+// The glossary entry a glossary command ("SL_<id>") goes to; 0 for any other command.
+int glossaryEntryOf(const QString &command);
+
 // "OR0_PR_<topic>_<slide>" going to a slide of the definitions module ("PRAKTYK"), "OR0_WR_..." of the tips ("RADY").
 QString topicLinkCommand(const QString &tablePrefix, int topicId, int slideId);
 

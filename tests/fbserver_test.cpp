@@ -304,7 +304,8 @@ private slots:
         NodeTreeView *tree = run.program->windows().definitions->tree;
         QCOMPARE(tree->topLevelNode(0).data().toString(), QStringLiteral("Środowisko pracy — żółw"));
         tree->setCurrentIndex(childNode(tree->topLevelNode(0), 0));
-        QCOMPARE(f->statusInfo->text(), QStringLiteral("Oświetlenie stanowiska;  Slajd 1 z 2"));
+        // The slide's number is in the status bar once its page is on screen.
+        QTRY_COMPARE(f->statusInfo->text(), QStringLiteral("Oświetlenie stanowiska;  Slajd 1 z 2"));
         QCOMPARE(run.fakes.messages.messages, QStringList());
         run.fakes.messages.answers = {true};
         QVERIFY(f->close());

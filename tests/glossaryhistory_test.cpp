@@ -49,6 +49,19 @@ class GlossaryHistoryTest : public QObject
     Q_OBJECT
 
 private slots:
+    void open_manyEntries_keepsTheNearestHundredBehind()
+    {
+        GlossaryHistory history;
+        for (int id = 1; id <= 250; ++id)
+            open(history, id);
+        QCOMPARE(history.backHistory().size(), GlossaryHistory::kLimit);
+        QCOMPARE(history.backHistory().first(), GlossaryHistory::line(249, headingOf(249)));
+        QCOMPARE(history.backHistory().last(), GlossaryHistory::line(150, headingOf(150)));
+        QVERIFY(history.backTo(GlossaryHistory::kLimit - 1));
+        QCOMPARE(history.currentId(), 150);
+        QCOMPARE(history.forwardHistory().size(), GlossaryHistory::kLimit);
+    }
+
     void open_fiveSevenNine_backShowsSeven_andALinkForgetsTheWayForward()
     {
         GlossaryHistory history;

@@ -56,6 +56,25 @@ id: 5
 word: Łąka
 ---
 <p>Pod grupą p</p>
+
+# Entries that link to themselves and to each other.
+@entry
+id: 6
+word: Echo
+---
+<p><a id="self" href="SL_6">Echo</a></p>
+
+@entry
+id: 7
+word: Ping
+---
+<p><a id="other" href="SL_8">Pong</a></p>
+
+@entry
+id: 8
+word: Pong
+---
+<p><a id="other" href="SL_7">Ping</a></p>
 )"},
         {"pictures/slownik/apteczka.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><rect width="120" height="80" fill="#2e8b3e"/></svg>)"},
@@ -118,7 +137,8 @@ class GlossaryWindowTest : public QObject
 
     QString heading() const
     {
-        return evaluate(m_window->browser->page(), "document.getElementsByTagName('h4')[0].innerText.trim()").toString();
+        return evaluate(m_window->browser->page(), "document.getElementsByTagName('h4')[0].innerText.trim()")
+            .toString();
     }
 
 private slots:
@@ -303,10 +323,54 @@ private slots:
         QVERIFY(finished.wait(15000));
         evaluate(window.browser->page(), "document.getElementById('entry').click()");
         QTRY_COMPARE(window.currentId(), 2);
-        QTRY_COMPARE(evaluate(window.browser->page(), "document.getElementsByTagName('h4')[0].innerText.trim()").toString(),
-                     QStringLiteral("Apteczka"));
+        QTRY_COMPARE(
+            evaluate(window.browser->page(), "document.getElementsByTagName('h4')[0].innerText.trim()").toString(),
+            QStringLiteral("Apteczka"));
         QCOMPARE(window.history().backHistory(), lines({"1=Ergonomia"}));
         QCOMPARE(shell.commands, QStringList({"SL_2"}));
+    }
+
+    // A script that keeps following a link to the entry on screen would reload it for ever.
+    void link_toTheEntryOnScreen_isIgnored()
+    {
+        ForwardingShell shell(m_env->folder);
+        GlossaryWindow window(m_env->context, &shell);
+        shell.glossary = &window;
+        QSignalSpy shown(window.browser, &PageBrowser::pageShown);
+        window.showEntry(6);
+        QVERIFY(shown.wait(15000));
+        evaluate(window.browser->page(), "for (var n = 0; n < 20; ++n) document.getElementById('self').click()");
+        QVERIFY(!QTest::qWaitFor([&] { return shown.size() > 1 || !shell.commands.isEmpty(); }, 2000));
+        QVERIFY(window.history().backHistory().isEmpty());
+    }
+
+    // Two entries whose links lead to each other, followed as fast as a script follows them: the first link is
+    // followed, the one right after it is not.
+    void links_ofTwoEntriesToEachOther_inQuickSuccession_stopAfterTheFirst()
+    {
+        ForwardingShell shell(m_env->folder);
+        GlossaryWindow window(m_env->context, &shell);
+        shell.glossary = &window;
+        QSignalSpy finished(window.browser, &QWebEngineView::loadFinished);
+        window.showEntry(7);
+        QVERIFY(finished.wait(15000));
+        evaluate(window.browser->page(), "document.getElementById('other').click()");
+        QTRY_COMPARE(window.currentId(), 8);
+        QTRY_COMPARE(finished.size(), 2);
+        evaluate(window.browser->page(), "document.getElementById('other').click()");
+        QVERIFY(!QTest::qWaitFor([&] { return shell.commands.size() > 1; }, 2000));
+        QCOMPARE(shell.commands, QStringList({"SL_8"}));
+        QCOMPARE(window.history().backHistory(), lines({"7=Ping"}));
+    }
+
+    // Nobody clicks in a page that is not on screen: a link its script follows there brings no window back.
+    void link_inAClosedWindow_isNotFollowed()
+    {
+        QVERIFY(show(1));
+        QVERIFY(m_window->close());
+        evaluate(m_window->browser->page(), "document.getElementById('entry').click()");
+        QVERIFY(!QTest::qWaitFor([&] { return !m_env->shell.commands.isEmpty(); }, 1000));
+        QVERIFY(!m_window->isVisible());
     }
 
     void rightClick_onThePage_opensTheProgramsMenu_withCopyOnlyForASelection()

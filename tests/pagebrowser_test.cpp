@@ -10,7 +10,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -137,6 +140,27 @@ private slots:
         QCOMPARE(links.at(2).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
         // The page itself stayed.
         QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim()").toString(), QStringLiteral("link"));
+    }
+
+    // The command of a link may open a message box, with an event loop of its own until the user closes it: the
+    // pages go on answering meanwhile, or they would be taken for hanging.
+    void link_whoseCommandWaitsForTheUser_leavesThePagesAnswering()
+    {
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<a id=\"a\" href=\"OR0_PR_12_345\">link</a>"})));
+        const auto answer = std::make_shared<QString>();
+        bool waited = false;
+        bool answeredWhileWaiting = false;
+        connect(&browser, &PageBrowser::linkActivated, &browser, [&] {
+            browser.page()->runJavaScript("'odpowiedź'",
+                                          [answer](const QVariant &value) { *answer = value.toString(); });
+            answeredWhileWaiting = QTest::qWaitFor([answer] { return !answer->isEmpty(); }, 10000);
+            waited = true;
+        });
+        evaluate(browser.page(), "document.getElementById('a').click()");
+        QTRY_VERIFY_WITH_TIMEOUT(waited, 20000);
+        QVERIFY(answeredWhileWaiting);
     }
 
     void load_pageLargerThanADataUrl_isShown()
@@ -373,6 +397,127 @@ private slots:
         QVERIFY(evaluate(browser.page(), "location.href = 'SL_9'; true").toBool());
         QTRY_COMPARE(links.size(), 1);
         QCOMPARE(links.at(0).at(0).toUrl().fileName(), QStringLiteral("SL_9"));
+    }
+
+    // Each row: a slide that tries to reach the address http://127.0.0.1:PORT (PORT in the text) and then says so in
+    // its title; the listener there must get no connection at all, not even one it would refuse.
+    void slide_reachingForTheNetwork_connectsNowhere_data()
+    {
+        QTest::addColumn<QString>("body");
+        const auto row = [](const char *name, const char *script) {
+            QTest::newRow(name) << QString::fromLatin1(script);
+        };
+        row("fetch", "<script>fetch('http://127.0.0.1:PORT/f').catch(function () {});</script>");
+        row("https fetch", "<script>fetch('https://127.0.0.1:PORT/s').catch(function () {});</script>");
+        row("XMLHttpRequest", "<script>var x = new XMLHttpRequest(); x.open('GET', 'http://127.0.0.1:PORT/x');"
+                              " x.send();</script>");
+        row("WebSocket", "<script>new WebSocket('ws://127.0.0.1:PORT/w');</script>");
+        row("sendBeacon", "<script>navigator.sendBeacon('http://127.0.0.1:PORT/b', 'dane');</script>");
+        row("iframe", "<iframe src=\"http://127.0.0.1:PORT/i\"></iframe>");
+        row("form POST", "<iframe name=\"t\"></iframe><form id=\"f\" target=\"t\" method=\"post\""
+                         " action=\"http://127.0.0.1:PORT/p\"><input name=\"a\" value=\"b\"></form>"
+                         "<script>document.getElementById('f').submit();</script>");
+        row("picture", "<img src=\"http://127.0.0.1:PORT/obraz.png\">");
+        row("style sheet", "<link rel=\"stylesheet\" href=\"http://127.0.0.1:PORT/s.css\">");
+        row("WebRTC relay over TCP",
+            "<script>var c = new RTCPeerConnection({iceServers: [{urls: 'turn:127.0.0.1:PORT?transport=tcp',"
+            " username: 'u', credential: 'p'}]}); c.createDataChannel('d');"
+            " c.createOffer().then(function (o) { return c.setLocalDescription(o); });</script>");
+        row("WebRTC relay from a fresh frame",
+            "<script>var f = document.createElement('iframe'); document.body.appendChild(f);"
+            " var c = new f.contentWindow.RTCPeerConnection({iceServers: [{urls: 'turn:127.0.0.1:PORT?transport=tcp',"
+            " username: 'u', credential: 'p'}]}); c.createDataChannel('d');"
+            " c.createOffer().then(function (o) { return c.setLocalDescription(o); });</script>");
+    }
+    void slide_reachingForTheNetwork_connectsNowhere()
+    {
+        QFETCH(QString, body);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        int connections = 0;
+        connect(&listener, &QTcpServer::newConnection, &listener, [&] {
+            while (QTcpSocket *socket = listener.nextPendingConnection()) {
+                ++connections;
+                socket->deleteLater();
+            }
+        });
+        body.replace("PORT", QString::number(listener.serverPort()));
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<p>Slajd</p>", body, "<script>document.title = 'sent';</script>"})));
+        QTRY_COMPARE(browser.title(), QStringLiteral("sent"));
+        // Nothing announces that a request was held back: the listener is given the time a request takes to arrive.
+        QVERIFY(!QTest::qWaitFor([&] { return connections > 0; }, 2000));
+        QCOMPARE(evaluate(browser.page(), "document.body.innerText.trim().split('\\n')[0]").toString(),
+                 QStringLiteral("Slajd"));
+    }
+
+    // The two pages share a render process: whichever browser finds it hanging ends it, once; the page that never
+    // answered stays stopped, the other one is shown again, and a page loaded later has a render process of its own.
+    void script_thatNeverEnds_isStoppedOnce_andTheOtherPageComesBack()
+    {
+        PageBrowser other;
+        other.show();
+        QVERIFY(load(other, page({"<p>Inny</p>"})));
+        PageBrowser looping;
+        looping.show();
+        QSignalSpy stoppedByOther(&other, &PageBrowser::unresponsivePageStopped);
+        QSignalSpy stoppedByLooping(&looping, &PageBrowser::unresponsivePageStopped);
+        QSignalSpy otherLoads(&other, &QWebEngineView::loadFinished);
+        QSignalSpy loopingLoads(&looping, &QWebEngineView::loadStarted);
+        const auto stops = [&] { return stoppedByOther.size() + stoppedByLooping.size(); };
+        looping.loadPage(page({"<p>Pętla</p><script>while (true) {}</script>"}));
+        QTRY_COMPARE_WITH_TIMEOUT(stops(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(otherLoads.size(), 1, 15000);
+        QCOMPARE(evaluate(other.page(), "document.body.innerText.trim()").toString(), QStringLiteral("Inny"));
+        QVERIFY(!QTest::qWaitFor([&] { return loopingLoads.size() > 1 || stops() > 1; }, 3000));
+
+        PageBrowser later;
+        later.show();
+        QVERIFY(load(later, page({"<p>Później</p>"})));
+        QCOMPARE(evaluate(later.page(), "document.body.innerText.trim()").toString(), QStringLiteral("Później"));
+    }
+
+    // Every modal box a page opens is closed again by the test and counted; a page gets none.
+    void script_alertLoopConfirmAndPrompt_openNoBox_andThePageGoesOn()
+    {
+        PageBrowser browser;
+        browser.show();
+        int boxes = 0;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &browser, [&] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                ++boxes;
+                box->close();
+            }
+        });
+        closer.start(20);
+        QVERIFY(
+            load(browser, page({"<p>Slajd</p><script>for (var i = 0; i < 50; ++i) alert('Uwaga ' + i);"
+                                " document.title = confirm('Na pewno?') + ' ' + prompt('Imię?', 'Jan');</script>"})));
+        QCOMPARE(browser.title(), QStringLiteral("false null"));
+        QCOMPARE(boxes, 0);
+    }
+
+    // Each row: a script that asks for something a page may ask the user for, and sets the title to its answer.
+    void script_askingForAPermission_isRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("notifications") << "Notification.requestPermission().then(function (p) { document.title = p; });"
+                                       << "denied";
+        QTest::newRow("window") << "document.title = String(window.open('SL_1', '_blank') === null);"
+                                << "true";
+    }
+    void script_askingForAPermission_isRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, answer);
+        PageBrowser browser;
+        browser.show();
+        QVERIFY(load(browser, page({"<p>Slajd</p>"})));
+        evaluate(browser.page(), script);
+        QTRY_COMPARE(browser.title(), answer);
     }
 
     // A script in a page, be it a slide from the content or a page written to a file, cannot read the user's files.

@@ -3,6 +3,7 @@
 #include "fakeseams.h"
 #include "fbdatabase.h"
 #include "fixture.h"
+#include "learnerstore.h"
 #include "pagebrowser.h"
 #include "pagescript.h"
 #include "windowenvironment.h"
@@ -15,6 +16,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -38,7 +40,7 @@ QString pictureSlides()
         text += QString("\n@node\nid: %1\nparent: 0\ntype: P\norder: %1\nname: Obraz %1\n\n"
                         "@slide\nid: %2\ntopic: %1\norder: 1\ntype: PNG\nname: Obraz\nfile: %3\n")
                     .arg(20 + i)
-                    .arg(60 + i)
+                    .arg(70 + i)
                     .arg(QString::fromLatin1(files[i]));
     }
     return text;
@@ -178,6 +180,49 @@ order: 4
 type: PNG
 name: Obraz 2
 file: obraz.png
+
+# The second slide's script never ends: the render process of every page stops with it.
+@node
+id: 8
+parent: 0
+type: P
+order: 6
+name: Pętla
+
+@slide
+id: 50
+topic: 8
+order: 1
+type: HTML
+name: Wstęp
+---
+<p>Wstęp</p>
+
+@slide
+id: 51
+topic: 8
+order: 2
+type: HTML
+name: Pętla
+---
+<p>Pętla</p><script>while (true) {}</script>
+
+# A script that follows a link to nowhere two thousand times.
+@node
+id: 9
+parent: 0
+type: P
+order: 7
+name: Burza
+
+@slide
+id: 60
+topic: 9
+order: 1
+type: HTML
+name: Burza
+---
+<p><a id="zly" href="OR0_PR_999_1">zły</a></p><script>onload = function () { for (var n = 0; n < 2000; ++n) document.getElementById('zly').click(); document.title = 'koniec'; };</script>
 )" + pictureSlides()},
         {"pictures/praktyk/obraz.svg",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#1f6f78"/></svg>)"},
@@ -218,7 +263,7 @@ private slots:
         const QString climb = QDir(praktyk).relativeFilePath(m_outside.filePath("private.png"));
         QVERIFY(climb.startsWith("../"));
         QVERIFY(alterContentDatabase(m_content->databasePath(),
-                                     {"UPDATE PRAKTYK2 SET PLIK = '" + climb + "' WHERE ID = 63"}));
+                                     {"UPDATE PRAKTYK2 SET PLIK = '" + climb + "' WHERE ID = 73"}));
         installContentScheme(QWebEngineProfile::defaultProfile(), m_content->programFolder() + "dane");
     }
 
@@ -264,9 +309,11 @@ private slots:
         QCOMPARE(m_frame->slideType, QString()); // an empty type is an HTML slide
         QVERIFY(m_frame->pagePanel->isVisible());
         QVERIFY(!m_frame->nextAction->isEnabled());
+        // A page slide is counted once its page is there.
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 3 z 3"));
+        QVERIFY(waitForPage());
         QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Tytuł;  Slajd 5 z 3"));
         // The picture of an HTML slide comes from the slide folder, whatever the program folder is called.
-        QVERIFY(waitForPage());
         QCOMPARE(evaluate(m_frame->browser->page(), "document.images[0].naturalWidth").toInt(), 200);
         QVERIFY(m_env->fakes.messages.messages.isEmpty());
     }
@@ -391,6 +438,51 @@ private slots:
         m_frame->clearHighlight();
         QVERIFY(waitForPage());
         QCOMPARE(evaluate(m_frame->browser->page(), "document.getElementsByTagName('span').length").toInt(), 0);
+    }
+
+    // The status bar and the learner's count follow the page on screen, not the slide asked for.
+    void nextSlide_ontoAPageThatNeverAnswers_isStoppedAndToldOnce_andNotCountedAsRead()
+    {
+        QTemporaryDir folder;
+        LearnerStore store(folder.filePath("learner.sqlite"));
+        m_env->context.learner = &store;
+        QSignalSpy read(m_frame.get(), &PresentationFrame::presentationRead);
+        m_frame->loadPresentation("PRAKTYK", 8, 0, "Pętla", QString());
+        QVERIFY(waitForPage());
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Pętla;  Slajd 1 z 2"));
+        QSignalSpy loads(m_frame->browser, &QWebEngineView::loadStarted);
+        const QStringList &messages = m_env->fakes.messages.messages;
+
+        m_frame->nextAction->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 1, 30000);
+        QCOMPARE(messages.first(), QStringLiteral("Strona przestała odpowiadać i została zatrzymana."));
+        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Pętla;  Slajd 1 z 2"));
+        QVERIFY(!store.isPresentationRead("PRAKTYK", 8));
+        QCOMPARE(read.size(), 0);
+        // Neither loaded again nor told again while the pages come back.
+        QVERIFY(!QTest::qWaitFor([&] { return loads.size() > 1 || messages.size() > 1; }, 3000));
+
+        PresentationFrame other(m_env->context, &m_env->shell);
+        other.resize(640, 480);
+        other.show();
+        other.start();
+        QSignalSpy finished(other.browser, &QWebEngineView::loadFinished);
+        other.loadPresentation("PRAKTYK", 7, 0, "Po dwa", QString());
+        QVERIFY(finished.wait(15000));
+        QCOMPARE(pageText(other.browser->page()).trimmed(), QStringLiteral("Pierwsza"));
+        other.stop();
+        m_env->context.learner = nullptr;
+    }
+
+    void link_stormFromASlide_becomesOneCommand()
+    {
+        m_frame->loadPresentation("PRAKTYK", 9, 0, "Burza", QString());
+        QTRY_COMPARE(m_frame->browser->title(), QStringLiteral("koniec"));
+        QTRY_VERIFY(!m_env->shell.commands.isEmpty());
+        QVERIFY(!QTest::qWaitFor([&] { return m_env->shell.commands.size() > 1; }, 2000));
+        QCOMPARE(m_env->shell.commands, QStringList({"OR0_PR_999_1"}));
+        // The links broke off the page's loading, yet the page is on screen, and so is its number.
+        QTRY_VERIFY(m_env->shell.statuses.contains(QStringLiteral("Burza;  Slajd 1 z 1")));
     }
 
     void popup_copyOnlyWithASelection()

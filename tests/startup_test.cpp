@@ -33,7 +33,7 @@ using namespace kolva::testing;
 namespace {
 
 const QStringList kHomePageFiles = {"SG_PlytaCD.png",         "SG_TytulProgramu01.png", "SG_TytulProgramu02.png",
-                                    "SG_TytulProgramu03.png", "SG_Wydawca.png",  "sg.html"};
+                                    "SG_TytulProgramu03.png", "SG_Wydawca.png",         "sg.html"};
 
 } // namespace
 
@@ -61,15 +61,17 @@ private slots:
         QTemporaryDir priv;
         Run run(m_content->programFolder(), newPrivateFolder(priv));
         QCOMPARE(run.program->windows().creationOrder,
-                 QStringList({"MainWindow", "DefinitionsModule", "TipsModule", "QuizModule", "DocumentsModule", "GlossaryWindow",
-                              "ModuleSearchWindow", "WrongAnswersWindow", "TestHistoryWindow", "AboutWindow", "PublisherWindow", "PasswordDialog",
-                              "SplashScreen", "FilmPlayerWindow", "SaveAsHintDialog"}));
+                 QStringList({"MainWindow", "DefinitionsModule", "TipsModule", "QuizModule", "DocumentsModule",
+                              "GlossaryWindow", "ModuleSearchWindow", "WrongAnswersWindow", "TestHistoryWindow",
+                              "AboutWindow", "PublisherWindow", "PasswordDialog", "SplashScreen", "FilmPlayerWindow",
+                              "SaveAsHintDialog"}));
         MainWindow *f = run.form();
 
         // Until the start-up timer has run: every action off, hourglass on.
-        for (QAction *action : {f->showDefinitionsAction, f->showTipsAction, f->showDocumentsAction, f->showQuizAction, f->searchAction,
-                                f->showHomePageAction, f->setPasswordAction, f->removePasswordAction, f->changePasswordAction, f->aboutAction, f->publisherAction,
-                                f->manualAction, f->exitAction, f->minimizeWindowsAction, f->closeWindowsAction})
+        for (QAction *action : {f->showDefinitionsAction, f->showTipsAction, f->showDocumentsAction, f->showQuizAction,
+                                f->searchAction, f->showHomePageAction, f->setPasswordAction, f->removePasswordAction,
+                                f->changePasswordAction, f->aboutAction, f->publisherAction, f->manualAction,
+                                f->exitAction, f->minimizeWindowsAction, f->closeWindowsAction})
             QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(!f->homePageButton->isEnabled());
         QVERIFY(QApplication::overrideCursor());
@@ -86,7 +88,8 @@ private slots:
         QVERIFY(f->focusWidget());
         QVERIFY2(f->focusWidget() == f->homePageBrowser || f->homePageBrowser->isAncestorOf(f->focusWidget()),
                  f->focusWidget()->metaObject()->className());
-        for (QAction *action : {f->showDefinitionsAction, f->showHomePageAction, f->aboutAction, f->exitAction, f->manualAction})
+        for (QAction *action :
+             {f->showDefinitionsAction, f->showHomePageAction, f->aboutAction, f->exitAction, f->manualAction})
             QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
         QVERIFY(f->homePageButton->isEnabled());
         // No presentation window open, and the home page has no search.
@@ -132,8 +135,8 @@ private slots:
         QStringList startedAtTheEndOfTheStart;
         QSignalSpy homePageLoaded(f->homePageBrowser, &QWebEngineView::loadFinished);
         connect(f, &MainWindow::startupFinished, this, [&] {
-            for (TreeListModule *module : std::initializer_list<TreeListModule *>{forms.definitions, forms.tips,
-                                                                                  forms.documents, forms.quiz}) {
+            for (TreeListModule *module :
+                 std::initializer_list<TreeListModule *>{forms.definitions, forms.tips, forms.documents, forms.quiz}) {
                 if (module->isStarted())
                     startedAtTheEndOfTheStart.append(module->metaObject()->className());
             }
@@ -156,15 +159,18 @@ private slots:
             QCOMPARE(homePageLoaded.size(), 1);
         QCOMPARE(nodeName(forms.definitions->tree->topLevelNode(0)), QStringLiteral("Środowisko pracy — żółw"));
         QVERIFY(run.fakes.messages.messages.isEmpty());
-        QCOMPARE(f->moduleTabs->currentWidget(), before == "" ? f->homeTab : before == "tab" ? f->tipsTab : f->definitionsTab);
+        QCOMPARE(f->moduleTabs->currentWidget(), before == ""      ? f->homeTab
+                                                 : before == "tab" ? f->tipsTab
+                                                                   : f->definitionsTab);
         // The status bar tells about the page on screen, whatever the modules starting behind it show on theirs.
         const QString status = f->statusInfo->text();
         if (before.isEmpty())
             QCOMPARE(status, QString());
         else if (before == "tab")
             QVERIFY2(status.startsWith(QStringLiteral("Ćwiczenia oczu")), qPrintable(status));
-        else // a link command's presentation goes by the name of its group
-            QVERIFY2(status.startsWith(QStringLiteral("Środowisko pracy — żółw;  Slajd 1 z")), qPrintable(status));
+        else // a link command's presentation goes by the name of its group, once its slide's page is on screen
+            QTRY_VERIFY2(f->statusInfo->text().startsWith(QStringLiteral("Środowisko pracy — żółw;  Slajd 1 z")),
+                         qPrintable(f->statusInfo->text()));
         run.fakes.messages.answers = {true};
         f->close();
     }

@@ -129,7 +129,8 @@ private slots:
         QVERIFY(m_module->presentation->isVisible());
         QVERIFY(!m_module->groupList->isVisible());
         QCOMPARE(m_module->title(), QStringLiteral("Monitor"));
-        QCOMPARE(m_env->shell.statuses.last(), QStringLiteral("Monitor;  Slajd 1 z 1"));
+        // The slide's page is in the status bar once it is on screen.
+        QTRY_COMPARE(m_env->shell.statuses.last(), QStringLiteral("Monitor;  Slajd 1 z 1"));
         QCOMPARE(m_module->currentTopicLink(), QStringLiteral("OR0_PR_4_40"));
     }
 
@@ -154,12 +155,15 @@ private slots:
         const QModelIndex chair = childNode(tree->topLevelNode(1), 0);
         tree->setCurrentIndex(childNode(chair, 0)); // Oparcie: slides 30 and 31
         QVERIFY(!store.isPresentationRead("PRAKTYK", 3));
+        // A page slide is read once its page is on screen.
         m_module->presentation->nextAction->trigger();
-        QVERIFY(store.isPresentationRead("PRAKTYK", 3));
+        QTRY_VERIFY(store.isPresentationRead("PRAKTYK", 3));
         QCOMPARE(m_env->shell.progress, QStringLiteral("Przeczytane: 1 z 2"));
         m_env->shell.progress.clear();
         m_module->presentation->previousAction->trigger();
+        QTRY_VERIFY(m_module->presentation->statusText().endsWith("Slajd 1 z 2"));
         m_module->presentation->nextAction->trigger();
+        QTRY_VERIFY(m_module->presentation->statusText().endsWith("Slajd 2 z 2"));
         QCOMPARE(m_env->shell.progress, QString()); // read once, told once
 
         tree->setCurrentIndex(tree->topLevelNode(1)); // Stanowisko: Krzesło (a group), Monitor (not read)
@@ -168,8 +172,8 @@ private slots:
         tree->setCurrentIndex(chair);
         QCOMPARE(readMarks(), QStringList({"Przeczytana"}));
 
-        tree->setCurrentIndex(childNode(tree->topLevelNode(1), 1)); // Monitor: one slide, read at once
-        QCOMPARE(m_env->shell.progress, QStringLiteral("Przeczytane: 2 z 2"));
+        tree->setCurrentIndex(childNode(tree->topLevelNode(1), 1)); // Monitor: one slide, read once it is shown
+        QTRY_COMPARE(m_env->shell.progress, QStringLiteral("Przeczytane: 2 z 2"));
         QCOMPARE(store.readPresentations("PRAKTYK"), QSet<int>({3, 4, 7}));
         QVERIFY(store.readPresentations("RADY").isEmpty());
         m_env->context.learner = nullptr;

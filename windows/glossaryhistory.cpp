@@ -28,6 +28,8 @@ void GlossaryHistory::open(int id)
         return;
     if (m_currentId != 0)
         m_back.prepend(line(m_currentId, m_currentHeading));
+    if (m_back.size() > kLimit)
+        m_back.resize(kLimit);
     m_forward.clear();
 }
 
@@ -63,6 +65,8 @@ bool GlossaryHistory::step(QStringList &from, QStringList &to)
     if (from.isEmpty())
         return false;
     to.prepend(line(m_currentId, m_currentHeading));
+    if (to.size() > kLimit)
+        to.resize(kLimit);
     const QString line = from.takeFirst();
     bool ok = false;
     m_currentId = nameOf(line).toInt(&ok);

@@ -6,10 +6,13 @@
 namespace kolva {
 
 // The glossary's way back and forward, as a browser keeps it. Each list holds lines "ID=HASLO", nearest first; an
-// entry may stand in them any number of times and neither list has a limit.
+// entry may stand in them any number of times. Each list keeps its nearest kLimit lines: more than anyone walks back
+// through, and the drop-down list of a button still fits on a screen.
 class GlossaryHistory
 {
 public:
+    static constexpr int kLimit = 100;
+
     int currentId() const { return m_currentId; }
     QString currentHeading() const { return m_currentHeading; }
     const QStringList &backHistory() const { return m_back; }

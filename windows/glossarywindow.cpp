@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "contentqueries.h"
 #include "fbdatabase.h"
+#include "linkcommands.h"
 #include "pagebrowser.h"
 #include "pagetemplates.h"
 #include "shell.h"
@@ -119,7 +120,9 @@ QString linkAddress(const QUrl &url, const QUrl &pageUrl)
 GlossaryWindow::GlossaryWindow(AppContext &context, Shell *shell, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , m_context(context)
     , m_shell(shell)
+    , m_linkThrottle(*context.seams.clock)
 {
     setObjectName(QStringLiteral("GlossaryWindow"));
     setWindowTitle(tr("Słownik"));
@@ -183,6 +186,8 @@ GlossaryWindow::GlossaryWindow(AppContext &context, Shell *shell, QWidget *paren
     browser->setObjectName(QStringLiteral("browser"));
     layout->addWidget(pagePanel, 1);
     connect(browser, &PageBrowser::linkActivated, this, &GlossaryWindow::followLink);
+    connect(browser, &PageBrowser::unresponsivePageStopped, this,
+            [this] { m_context.seams.messages->showMessage(unresponsivePageMessage()); });
 
     pageMenu = new QMenu(this);
     pageMenu->setObjectName(QStringLiteral("pageMenu"));
@@ -334,7 +339,16 @@ void GlossaryWindow::goForwardTo(int index)
 
 void GlossaryWindow::followLink(const QUrl &url)
 {
-    m_shell->runLinkCommand(linkAddress(url, browser->url()));
+    // Nobody clicks in a page that is not on screen: only a script would, and it would bring the window back.
+    if (!isVisible() || isMinimized())
+        return;
+    const QString command = linkAddress(url, browser->url());
+    // The entry on screen is there already; a script that keeps asking for it would reload it for ever.
+    const int entry = glossaryEntryOf(command);
+    if (entry != 0 && entry == m_history.currentId())
+        return;
+    if (m_linkThrottle.allow())
+        m_shell->runLinkCommand(command);
 }
 
 void GlossaryWindow::updatePageMenu()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glossaryhistory.h"
+#include "linkthrottle.h"
 
 #include <QMargins>
 #include <QRect>
@@ -107,9 +108,11 @@ private:
     void fillHistoryMenu(QMenu *menu, const QStringList &headings, void (GlossaryWindow::*click)(int));
     void keepDefaultPlaceInside();
 
+    AppContext &m_context;
     Shell *m_shell;
     QWidget *m_client = nullptr;
     GlossaryHistory m_history;
+    LinkThrottle m_linkThrottle;
     bool m_shownOnce = false;
 };
 

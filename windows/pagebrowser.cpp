@@ -19,16 +19,24 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
 #include <algorithm>
 #include <limits>
+
+#include <signal.h>
 
 namespace kolva {
 
@@ -55,6 +63,13 @@ QStringList &localFolders()
 {
     static QStringList folders;
     return folders;
+}
+
+// The browsers alive, to find those whose pages share a render process that hangs.
+QList<PageBrowser *> &liveBrowsers()
+{
+    static QList<PageBrowser *> browsers;
+    return browsers;
 }
 
 bool isStoredPage(const QUrl &url)
@@ -138,6 +153,60 @@ private:
     QString m_dataFolder;
 };
 
+// Pages come from the content, which may be hostile: nothing they ask for leaves the program. Only the program's own
+// scheme and what a page carries in itself (data: pictures, blobs it made) are let through; http, https, ws, wss,
+// ftp and file are refused before any connection is made.
+class OfflineInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme == QLatin1String(kScheme) || scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
+            return;
+        qCDebug(lcBrowser) << "refused a request of a page:" << scheme << info.resourceType();
+        info.block(true);
+    }
+};
+
+const char *const kNoPeerConnections = "kolva-no-peer-connections";
+
+// WebRTC opens its connections (to STUN and TURN servers, to peers) below the web engine's requests, where no
+// interceptor and no content security policy sees them: the pages' documents, frames included, are left without
+// the interfaces that start them.
+QWebEngineScript noPeerConnectionsScript()
+{
+    QWebEngineScript script;
+    script.setName(QLatin1String(kNoPeerConnections));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    // A frame's first, empty document gets no script of the profile: the way into it from its element takes the
+    // interfaces away too. Reached by number (frames[0]) it keeps them; only an engine built without WebRTC closes
+    // that way.
+    script.setSourceCode(QStringLiteral(
+        "(function () {"
+        " function strip(w) {"
+        "  ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCIceTransport'].forEach(function (name) {"
+        "   try { Object.defineProperty(w, name, {value: undefined, writable: false, configurable: false}); }"
+        "   catch (e) {} });"
+        "  return w; }"
+        " strip(window);"
+        " [HTMLIFrameElement, HTMLFrameElement, HTMLObjectElement].forEach(function (element) {"
+        "  var window = Object.getOwnPropertyDescriptor(element.prototype, 'contentWindow');"
+        "  var document = Object.getOwnPropertyDescriptor(element.prototype, 'contentDocument');"
+        "  Object.defineProperty(element.prototype, 'contentWindow', {configurable: false,"
+        "   get: function () { var w = window.get.call(this); return w && strip(w); }});"
+        "  Object.defineProperty(element.prototype, 'contentDocument', {configurable: false,"
+        "   get: function () { var d = document.get.call(this); if (d && d.defaultView) strip(d.defaultView);"
+        "    return d; }});"
+        " });"
+        "})();"));
+    return script;
+}
+
 } // namespace
 
 void registerContentScheme()
@@ -157,14 +226,14 @@ const char *const kHighContrastStyle = "kolva-high-contrast";
 // Adds or removes the high-contrast style sheet of the document the script runs in.
 QString highContrastScript(bool on)
 {
-    static const QString css = QStringLiteral(
-        "html, body, body * { background-color: #000 !important; color: #fff !important;"
-        " border-color: #fff !important; }"
-        " a, a *, acronym { color: #ffeb3b !important; }"
-        " span { background-color: #ffeb3b !important; color: #000 !important; }"
-        // Pictures drawn for a white page keep a white ground behind their transparent parts.
-        " img { background-color: #fff !important; }"
-        " :focus { outline: 3px solid #ffeb3b !important; }");
+    static const QString css =
+        QStringLiteral("html, body, body * { background-color: #000 !important; color: #fff !important;"
+                       " border-color: #fff !important; }"
+                       " a, a *, acronym { color: #ffeb3b !important; }"
+                       " span { background-color: #ffeb3b !important; color: #000 !important; }"
+                       // Pictures drawn for a white page keep a white ground behind their transparent parts.
+                       " img { background-color: #fff !important; }"
+                       " :focus { outline: 3px solid #ffeb3b !important; }");
     return QStringLiteral("(function (on) {"
                           " var id = '%1', old = document.getElementById(id);"
                           " if (old) old.remove();"
@@ -261,11 +330,56 @@ void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder)
         delete old;
     }
     profile->installUrlSchemeHandler(kScheme, new ContentSchemeHandler(dataFolder, profile));
+    auto *interceptor = profile->findChild<OfflineInterceptor *>();
+    if (!interceptor)
+        interceptor = new OfflineInterceptor(profile);
+    profile->setUrlRequestInterceptor(interceptor);
+    QWebEngineScriptCollection &scripts = *profile->scripts();
+    if (scripts.find(QLatin1String(kNoPeerConnections)).isEmpty())
+        scripts.insert(noPeerConnectionsScript());
 }
 
 BrowserPage::BrowserPage(QObject *parent)
     : QWebEnginePage(parent)
-{}
+{
+    // What a page asks of the user (a position, notifications, the camera, the whole screen) it is refused.
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl &origin, Feature feature) {
+        setFeaturePermission(origin, feature, PermissionDeniedByUser);
+    });
+    connect(this, &QWebEnginePage::fullScreenRequested, this,
+            [](QWebEngineFullScreenRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+            [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+}
+
+void BrowserPage::javaScriptAlert(const QUrl &, const QString &)
+{
+    qCDebug(lcBrowser) << "a page's alert was dropped";
+}
+
+bool BrowserPage::javaScriptConfirm(const QUrl &, const QString &)
+{
+    qCDebug(lcBrowser) << "a page's confirmation was answered no";
+    return false;
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *)
+{
+    qCDebug(lcBrowser) << "a page's question was cancelled";
+    return false;
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode, const QStringList &, const QStringList &)
+{
+    return {};
+}
+
+QWebEnginePage *BrowserPage::createWindow(WebWindowType)
+{
+    return nullptr;
+}
 
 bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
@@ -293,14 +407,37 @@ PageBrowser::PageBrowser(QWidget *parent)
     settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
     // Nothing of the program is shown from a file address, and no page shown may read one.
     settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated);
+    // A script's window.open then gets no window at all; one opened from a click is dropped by the page.
+    settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    // A link's command may open a message box: not from inside the engine's navigation handling, whose work (and
+    // with it every page's answers) would wait behind the box.
+    connect(m_page, &BrowserPage::navigationCancelled, this, &PageBrowser::linkActivated, Qt::QueuedConnection);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, &PageBrowser::showPageAgain);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && info.url() == m_pageUrl)
+            markShown();
+        // Asked at once, the page that has just loaded answers before a page loaded next can hold the process; and a
+        // page whose loading its own links broke off says so that it is there.
+        if (m_pingTimer.isActive()) {
+            forgetPing();
+            checkPage();
+        }
+    });
+    m_pingTimer.setInterval(kPingIntervalMs);
+    connect(&m_pingTimer, &QTimer::timeout, this, &PageBrowser::checkPage);
+    liveBrowsers().append(this);
 }
 
 PageBrowser::~PageBrowser()
 {
+    liveBrowsers().removeOne(this);
     if (isStoredPage(m_pageUrl))
         pageStore().remove(storedPageNumber(m_pageUrl));
+    // The page hands back its unanswered questions as it goes: while this browser is still whole, and disowned.
+    forgetPing();
+    delete m_page;
 }
 
 void PageBrowser::loadPage(const QStringList &pageLines)
@@ -314,9 +451,7 @@ void PageBrowser::loadPage(const QStringList &pageLines)
     m_pageUrl.setScheme(QString::fromLatin1(kScheme));
     m_pageUrl.setHost(kContentHost);
     m_pageUrl.setPath(kPagePrefix + QString::number(number));
-    m_shownAgain = false;
-    m_page->ownNavigation = true;
-    load(m_pageUrl);
+    loadGivenPage();
 }
 
 void PageBrowser::loadLocalPage(const QString &path)
@@ -330,7 +465,17 @@ void PageBrowser::loadLocalPage(const QString &path)
     m_pageUrl.setScheme(QString::fromLatin1(kScheme));
     m_pageUrl.setHost(kLocalHost);
     m_pageUrl.setPath(page.absoluteFilePath());
+    loadGivenPage();
+}
+
+void PageBrowser::loadGivenPage()
+{
     m_shownAgain = false;
+    m_stopped = false;
+    forgetPing();
+    m_answeredSinceLoad = false;
+    m_shown = false;
+    m_pingTimer.start();
     m_page->ownNavigation = true;
     load(m_pageUrl);
 }
@@ -341,15 +486,87 @@ void PageBrowser::loadLocalPage(const QString &path)
 // browser loading it.
 void PageBrowser::showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status)
 {
-    if (status == QWebEnginePage::NormalTerminationStatus || m_pageUrl.isEmpty() || m_shownAgain)
+    m_pingTimer.stop();
+    forgetPing();
+    if (status == QWebEnginePage::NormalTerminationStatus || m_pageUrl.isEmpty() || m_shownAgain || m_stopped)
         return;
     qCWarning(lcBrowser) << "the render process ended, status" << status << "; loading the page again";
     m_shownAgain = true;
     // Not from inside the engine's own report.
     QTimer::singleShot(0, this, [this] {
+        m_answeredSinceLoad = false;
+        m_shown = false;
+        m_pingTimer.start();
         m_page->ownNavigation = true;
         load(m_pageUrl);
     });
+}
+
+// One question at a time: the next goes once the last is answered, so a page that answers slowly is not flooded.
+void PageBrowser::checkPage()
+{
+    // A check that comes late was held up by the program itself (a long query, a blocked event loop): the page's
+    // answer may be waiting behind it, so the page gets a new question instead of the blame.
+    const bool late = m_lastCheck.isValid() && m_lastCheck.elapsed() > 2 * kPingIntervalMs;
+    m_lastCheck.start();
+    if (late)
+        forgetPing();
+    if (m_pingSent.isValid()) {
+        if (m_pingSent.hasExpired(kUnresponsiveMs))
+            endHangingRenderer();
+        return;
+    }
+    m_pingSent.start();
+    const quint64 number = ++m_pingNumber;
+    const QPointer<PageBrowser> self(this);
+    m_page->runJavaScript(QStringLiteral("location.href"), QWebEngineScript::ApplicationWorld,
+                          [self, number](const QVariant &address) {
+                              if (!self || number != self->m_pingNumber)
+                                  return;
+                              self->m_pingSent.invalidate();
+                              self->m_answeredSinceLoad = true;
+                              if (QUrl(address.toString()) == self->m_pageUrl)
+                                  self->markShown();
+                          });
+}
+
+void PageBrowser::markShown()
+{
+    if (m_shown)
+        return;
+    m_shown = true;
+    emit pageShown();
+}
+
+void PageBrowser::forgetPing()
+{
+    m_pingSent.invalidate();
+    ++m_pingNumber;
+}
+
+// A script that never ends cannot be interrupted from outside its process: the process is ended, and the web engine
+// starts another for the next page. A page that answered since it was loaded only waited for the one that hangs.
+void PageBrowser::endHangingRenderer()
+{
+    const qint64 process = m_page->renderProcessPid();
+    forgetPing();
+    if (process <= 0)
+        return;
+    for (PageBrowser *browser : liveBrowsers()) {
+        if (browser->m_page->renderProcessPid() != process)
+            continue;
+        browser->m_pingTimer.stop();
+        browser->forgetPing();
+        browser->m_stopped = !browser->m_answeredSinceLoad && !browser->m_pageUrl.isEmpty();
+    }
+    qCWarning(lcBrowser) << "a page stopped answering; ending its render process" << process;
+    ::kill(pid_t(process), SIGKILL);
+    emit unresponsivePageStopped();
+}
+
+QString unresponsivePageMessage()
+{
+    return QCoreApplication::translate("PageBrowser", "Strona przestała odpowiadać i została zatrzymana.");
 }
 
 bool PageBrowser::hasSelection() const

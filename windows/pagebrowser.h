@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -27,7 +29,8 @@ void shareContentRenderer();
 // view exists; the program calls it before the application object.
 void composePagesInSoftware();
 
-// Installs the scheme's handler on a profile; of the content only files inside dataFolder are served.
+// Installs the scheme's handler on a profile; of the content only files inside dataFolder are served. No page of the
+// profile reaches anything outside the program's scheme.
 void installContentScheme(QWebEngineProfile *profile, const QString &dataFolder);
 
 // A composed page held for the web engine under an address of the program's scheme, for a page loaded outside a page
@@ -65,14 +68,34 @@ signals:
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    // A page of the content talks to nobody: its boxes are never shown (a confirmation or a question is answered
+    // "Anuluj"), it chooses no files and opens no windows.
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
+    QWebEnginePage *createWindow(WebWindowType type) override;
 };
+
+// What the user is told when a page stopped answering and was stopped.
+QString unresponsivePageMessage();
 
 // Every page browser of the program: pages are loaded from memory, any size; the right button opens the owner's
 // menu on release instead of the web engine's own.
+//
+// A page whose script never ends holds the render process that all content pages share. Each browser asks its page
+// every second for an answer; one not given in five seconds ends the render process. The pages that never answered
+// since the program gave them are stopped for good, the others are shown again.
 class PageBrowser : public QWebEngineView
 {
     Q_OBJECT
 public:
+    static constexpr int kPingIntervalMs = 1000;
+    // The renderer answers in milliseconds even while it lays out a large page; five seconds is a page that hangs.
+    static constexpr int kUnresponsiveMs = 5000;
+
     explicit PageBrowser(QWidget *parent = nullptr);
     ~PageBrowser() override;
 
@@ -95,18 +118,35 @@ public:
 signals:
     void linkActivated(const QUrl &url);
     void popupRequested(const QPoint &globalPos);
+    // The page the program gave is on screen: it has loaded, or it answers from its own address (its loading broken
+    // off by its own links); once for each page given or shown again.
+    void pageShown();
+    // This browser found the render process hanging and ended it: the owner tells the user, once for all pages.
+    void unresponsivePageStopped();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void childEvent(QChildEvent *event) override;
 
 private:
+    void loadGivenPage();
     void showPageAgain(QWebEnginePage::RenderProcessTerminationStatus status);
+    void checkPage();
+    void forgetPing();
+    void markShown();
+    void endHangingRenderer();
 
     BrowserPage *m_page;
     QMenu *m_popup = nullptr;
     QUrl m_pageUrl; // the page the program gave, a composed one or a file
     bool m_shownAgain = false;
+    QTimer m_pingTimer;
+    QElapsedTimer m_pingSent; // valid while a question to the page is unanswered
+    QElapsedTimer m_lastCheck;
+    quint64 m_pingNumber = 0;
+    bool m_answeredSinceLoad = false;
+    bool m_shown = false;
+    bool m_stopped = false; // ended as the page that hung: not shown again
 };
 
 } // namespace kolva

@@ -78,6 +78,7 @@ PresentationFrame::PresentationFrame(AppContext &context, Shell *shell, QWidget 
     : QWidget(parent)
     , m_context(context)
     , m_shell(shell)
+    , m_linkThrottle(*context.seams.clock)
 {
     setObjectName(QStringLiteral("PresentationFrame"));
     auto *layout = new QVBoxLayout(this);
@@ -120,6 +121,9 @@ PresentationFrame::PresentationFrame(AppContext &context, Shell *shell, QWidget 
     browser = new PageBrowser(pagePanel);
     browser->setObjectName(QStringLiteral("browser"));
     connect(browser, &PageBrowser::linkActivated, this, &PresentationFrame::followLink);
+    connect(browser, &PageBrowser::pageShown, this, &PresentationFrame::pageShown);
+    connect(browser, &PageBrowser::unresponsivePageStopped, this,
+            [this] { m_context.seams.messages->showMessage(unresponsivePageMessage()); });
     pageMenu = new QMenu(this);
     pageMenu->setObjectName(QStringLiteral("pageMenu"));
     copyAction = pageMenu->addAction(tr("Kopiuj"));
@@ -188,7 +192,7 @@ void PresentationFrame::stop()
 }
 
 QString PresentationFrame::loadPresentation(const QString &module, int id, int slideId, const QString &newTitle,
-                                         const QString &newPhrase)
+                                            const QString &newPhrase)
 {
     title = newTitle;
     phrase = newPhrase;
@@ -259,8 +263,7 @@ void PresentationFrame::slideChangedInQuery()
 {
     showSlide();
     if (trackSlide)
-        trackSlide(slidesQuery->asInteger(QStringLiteral("MASTERID")),
-                   slidesQuery->asInteger(QStringLiteral("KOLEJ")));
+        trackSlide(slidesQuery->asInteger(QStringLiteral("MASTERID")), slidesQuery->asInteger(QStringLiteral("KOLEJ")));
     updateSlideActions();
     notifyPresentationWindow();
 }
@@ -295,9 +298,26 @@ void PresentationFrame::showSlide()
     if (holdUpdates)
         setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
-    showSlideStatus();
-    recordProgress();
+    m_waitingForPage = html && slidesQuery->isOpen() && !slidesQuery->isEmpty();
+    if (m_waitingForPage) {
+        m_pageStatus = slideStatus();
+        m_pageIsLast = onLastSlide();
+    } else {
+        showSlideStatus();
+        if (onLastSlide())
+            recordProgress(m_module, m_presentationId);
+    }
     emit slideShown();
+}
+
+void PresentationFrame::pageShown()
+{
+    if (!m_waitingForPage)
+        return;
+    m_waitingForPage = false;
+    showStatus(m_pageStatus);
+    if (m_pageIsLast)
+        recordProgress(m_module, m_presentationId);
 }
 
 bool PresentationFrame::slideHasFocus() const
@@ -306,16 +326,20 @@ bool PresentationFrame::slideHasFocus() const
     return focused && (focused == picturePanel || pagePanel->isAncestorOf(focused));
 }
 
-void PresentationFrame::recordProgress()
+bool PresentationFrame::onLastSlide() const
+{
+    return slidesQuery->isOpen() && !slidesQuery->isEmpty() && slidesQuery->recNo() == slidesQuery->recordCount();
+}
+
+void PresentationFrame::recordProgress(const QString &module, int presentationId)
 {
     LearnerStore *learner = m_context.learner;
-    if (!learner || m_module.isEmpty() || !slidesQuery->isOpen() || slidesQuery->isEmpty() ||
-        slidesQuery->recNo() != slidesQuery->recordCount())
+    if (!learner || module.isEmpty())
         return;
-    if (learner->isPresentationRead(m_module, m_presentationId))
+    if (learner->isPresentationRead(module, presentationId))
         return;
-    if (learner->markPresentationRead(m_module, m_presentationId, m_context.seams.clock->now()))
-        emit presentationRead(m_module, m_presentationId);
+    if (learner->markPresentationRead(module, presentationId, m_context.seams.clock->now()))
+        emit presentationRead(module, presentationId);
 }
 
 void PresentationFrame::showHtmlSlide()
@@ -380,14 +404,24 @@ bool PresentationFrame::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QString PresentationFrame::slideStatus() const
+{
+    const bool any = slidesQuery->isOpen() && !slidesQuery->isEmpty();
+    const QString number = any ? QString::number(slidesQuery->asInteger(QStringLiteral("KOLEJ"))) : QString();
+    return title + QStringLiteral(";  Slajd ") + number + QStringLiteral(" z ") +
+           QString::number(slidesQuery->recordCount());
+}
+
 void PresentationFrame::showSlideStatus()
+{
+    showStatus(slideStatus());
+}
+
+void PresentationFrame::showStatus(const QString &status)
 {
     if (!showsStatus)
         return;
-    const bool any = slidesQuery->isOpen() && !slidesQuery->isEmpty();
-    const QString number = any ? QString::number(slidesQuery->asInteger(QStringLiteral("KOLEJ"))) : QString();
-    m_status = title + QStringLiteral(";  Slajd ") + number + QStringLiteral(" z ") +
-               QString::number(slidesQuery->recordCount());
+    m_status = status;
     // A module starting behind another page keeps its status until its page is shown.
     if (isVisible())
         m_shell->showStatus(m_status);
@@ -401,7 +435,7 @@ void PresentationFrame::clearHighlight()
 
 void PresentationFrame::followLink(const QUrl &url)
 {
-    if (!suppressLinks)
+    if (!suppressLinks && m_linkThrottle.allow())
         m_shell->runLinkCommand(linkCommandOf(url));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "linkthrottle.h"
 #include "pagecomposer.h"
 
 #include <QImage>
@@ -120,21 +121,31 @@ private:
     void showHtmlSlide();
     void showPictureSlide();
     void drawPicture();
+    QString slideStatus() const;
     void showSlideStatus();
+    void showStatus(const QString &status);
     void notifyPresentationWindow();
-    // The learner has reached the last slide: the presentation counts as read in the learner's store.
-    void recordProgress();
+    bool onLastSlide() const;
+    // The learner has seen the last slide: the presentation counts as read in the learner's store.
+    void recordProgress(const QString &module, int presentationId);
+    // A page slide counts only once its page is on screen: one that hangs is neither the slide in the status bar
+    // nor read.
+    void pageShown();
     void attachAfterScroll(bool attach);
 
     AppContext &m_context;
     Shell *m_shell;
     PageComposer m_composer;
+    LinkThrottle m_linkThrottle;
     QImage m_picture;
     int m_redraws = 0;
     bool m_afterScrollAttached = false;
     QString m_module;
     int m_presentationId = 0;
     QString m_status;
+    bool m_waitingForPage = false;
+    QString m_pageStatus;
+    bool m_pageIsLast = false;
 };
 
 } // namespace kolva
