@@ -68,13 +68,13 @@ void lowerKeepingPositions(QStringView line, QString &lower)
     }
 }
 
-void highlightLine(QString &line, const QString &phrase, QString &lower)
+bool highlightLine(QString &line, const QString &phrase, QString &lower)
 {
     lowerKeepingPositions(line, lower);
     const QStringView lowerView(lower);
     qsizetype hit = findText(lowerView, phrase, 0);
     if (hit < 0)
-        return;
+        return false;
     const qsizetype n = phrase.size();
     const QStringView text(line);
     const qsizetype size = text.size();
@@ -115,6 +115,7 @@ void highlightLine(QString &line, const QString &phrase, QString &lower)
     }
     out.append(text.mid(restStart));
     line = out;
+    return true;
 }
 
 // One-letter words are tied to the next word by ten replace-all passes, " w " to " w&nbsp;" first and " O " to
@@ -132,7 +133,7 @@ int bindingPass(QChar c)
     return -1;
 }
 
-void bindOneLetterWords(QString &line)
+bool bindOneLetterWords(QString &line)
 {
     const QStringView text(line);
     const qsizetype size = text.size();
@@ -155,9 +156,80 @@ void bindOneLetterWords(QString &line)
         previousPass = pass;
     }
     if (copied == 0)
-        return;
+        return false;
     out.append(text.mid(copied));
     line = out;
+    return true;
+}
+
+// Elements whose content is no running text of the slide: scripts and style sheets are code, and pre and textarea
+// show their text exactly as written. Neither binding nor highlighting reaches into them.
+constexpr std::array<QLatin1String, 4> rawElements = {QLatin1String("script"), QLatin1String("style"),
+                                                      QLatin1String("pre"), QLatin1String("textarea")};
+
+// The raw element whose start tag begins at "<" at position at, or -1.
+int rawElementAt(QStringView text, qsizetype at)
+{
+    for (int element = 0; element < int(rawElements.size()); ++element) {
+        const QLatin1String name = rawElements[element];
+        const qsizetype end = at + 1 + name.size();
+        if (end > text.size() || text.mid(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        // "<pre>" and "<pre class=...>", never "<preface>".
+        if (end == text.size() || text[end] == QLatin1Char('>') || text[end] == QLatin1Char('/') || text[end].isSpace())
+            return element;
+    }
+    return -1;
+}
+
+// Calls change(piece) for the parts of a line outside raw elements and keeps the rest as it is; open carries the raw
+// element still open at the end of a line (-1: none) to the next. A raw part runs from its start tag's "<" to its end
+// tag's ">". Returns whether the line changed.
+template<typename Change> bool changeOutsideRawElements(QString &line, int &open, Change change)
+{
+    const QStringView text(line);
+    // The start of the next raw element from position from on, setting open; the line's size when there is none.
+    const auto nextRawStart = [&](qsizetype from) {
+        for (qsizetype lt = text.indexOf(QLatin1Char('<'), from); lt >= 0;
+             lt = text.indexOf(QLatin1Char('<'), lt + 1)) {
+            open = rawElementAt(text, lt);
+            if (open >= 0)
+                return lt;
+        }
+        return text.size();
+    };
+    qsizetype rawStart = open < 0 ? nextRawStart(0) : 0;
+    if (rawStart == text.size())
+        return change(line);
+    QString out;
+    bool changed = false;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        if (from < rawStart) {
+            QString piece = text.mid(from, rawStart - from).toString();
+            changed = change(piece) || changed;
+            out += piece;
+            from = rawStart;
+            if (from >= text.size())
+                break;
+        }
+        // A start tag never matches "</name".
+        const qsizetype endStart = text.indexOf(QLatin1String("</") + rawElements[open], from, Qt::CaseInsensitive);
+        const qsizetype rawEnd = endStart < 0 ? -1 : text.indexOf(QLatin1Char('>'), endStart);
+        if (rawEnd < 0) {
+            out += text.mid(from);
+            if (endStart >= 0)
+                open = -1; // an end tag broken over lines ends the element all the same
+            break;
+        }
+        out += text.mid(from, rawEnd + 1 - from);
+        from = rawEnd + 1;
+        open = -1;
+        rawStart = nextRawStart(from);
+    }
+    if (changed)
+        line = out;
+    return changed;
 }
 
 } // namespace
@@ -187,8 +259,9 @@ void highlightPhrase(QStringList &lines, const QString &phrase)
     if (phrase.isEmpty())
         return;
     QString lower;
+    int open = -1;
     for (QString &line : lines)
-        highlightLine(line, phrase, lower);
+        changeOutsideRawElements(line, open, [&](QString &piece) { return highlightLine(piece, phrase, lower); });
 }
 
 void PageComposer::start()
@@ -222,11 +295,12 @@ void PageComposer::composeSlidePage(const QString &slideText, const QString &phr
     page.reserve(headerLines.size() + bodyLines.size() + footerLines.size() + 2);
     page += headerLines;
     page.append(QStringLiteral("<table id=\"tg\"><tr><td id=\"tg\"> "));
+    int open = -1;
     for (QString line : std::as_const(bodyLines)) {
         // Any line holding the exact form also holds "<img", the condition for rewriting at all.
         if (findText(line, source, 0) >= 0)
             line.replace(source, folderSource);
-        bindOneLetterWords(line);
+        changeOutsideRawElements(line, open, bindOneLetterWords);
         if (folderBreaksLines)
             page += splitLines(line + QLatin1String("\r\n"));
         else

@@ -10,7 +10,8 @@ namespace kolva {
 bool isOutsideTag(const QString &line, int p, int n);
 
 // Wraps every hit of phrase (given in lower case) in "<span>"..."</span>", keeping the hit as written, unless it
-// lies inside a tag. Lines are searched one by one, so a phrase never spans a line break.
+// lies inside a tag or inside a script, style, pre or textarea element. Lines are searched one by one, so a phrase
+// never spans a line break.
 void highlightPhrase(QStringList &lines, const QString &phrase);
 
 // Turns stored slide texts into complete pages. The templates are read once in Start(), not per page.

@@ -230,6 +230,29 @@ private slots:
         QTest::newRow("phrase across a lone lf") << "<p>ko\nt</p>"
                                                  << "kot" << QStringList{"<p>ko", "t</p>"};
 
+        // Code and text kept as written: no binding, no highlight inside script, style, pre and textarea.
+        QTest::newRow("script left alone")
+            << "<script>var w = 1; for (var i = 0; i < 2; ++i) w = i;</script> x i b"
+            << "i" << QStringList{"<script>var w = 1; for (var i = 0; i < 2; ++i) w = i;</script> x <span>i</span> b"};
+        QTest::newRow("script over lines")
+            << "<p>a w b</p><script type=\"text/javascript\">\r\nvar w = 1;\r\n</script> x i b"
+            << ""
+            << QStringList{"<p>a w&nbsp;b</p><script type=\"text/javascript\">", "var w = 1;", "</script> x i&nbsp;b"};
+        QTest::newRow("style, pre and textarea")
+            << "<style> a w b </style>x w y<pre class=\"k\"> a w b </pre><TEXTAREA> a w b </TEXTAREA> z"
+            << ""
+            << QStringList{"<style> a w b </style>x w&nbsp;y<pre class=\"k\"> a w b </pre><TEXTAREA> a w b "
+                           "</TEXTAREA> z"};
+        QTest::newRow("end tag in other case") << "<Script>var w = 1</SCRIPT> w x"
+                                               << "" << QStringList{"<Script>var w = 1</SCRIPT> w&nbsp;x"};
+        QTest::newRow("a longer tag name is text") << "<preface> x w b</preface>"
+                                                   << "" << QStringList{"<preface> x w&nbsp;b</preface>"};
+        QTest::newRow("script never closed") << "x w y<script>\r\nvar w = 1 w x"
+                                             << "" << QStringList{"x w&nbsp;y<script>", "var w = 1 w x"};
+        QTest::newRow("highlight outside the script only")
+            << "<script>kot()</script>Kot<pre>kot</pre>"
+            << "kot" << QStringList{"<script>kot()</script><span>Kot</span><pre>kot</pre>"};
+
         QTest::newRow("empty slide") << ""
                                      << "" << QStringList{};
         QTest::newRow("mixed line ends") << "a\rb\nc\r\nd"
