@@ -380,8 +380,11 @@ private slots:
     // itself below it; the rest of the tree is whole.
     void moduleStart_aNodeThatIsItsOwnParent_isShownOnce()
     {
-        ContentFixture own({{"rady.rec", nodeRecord(0, 0, "G", 1, "Sam sobie rodzicem") + nodeRecord(1, 0, "G", 2, "Grupa") +
-                                             nodeRecord(2, 1, "P", 1, "Temat") + slideRecord(20, 2, 1, "<p>Slajd</p>")}});
+        ContentFixture own(
+            {{"rady.rec", nodeRecord(3, 0, "G", 1, "Sam sobie rodzicem") + nodeRecord(1, 0, "G", 2, "Grupa") +
+                              nodeRecord(2, 1, "P", 1, "Temat") + slideRecord(20, 2, 1, "<p>Slajd</p>")}});
+        // Node 0 under node 0: the content tool numbers rows from 1, another author's tool may not.
+        QVERIFY(alterContentDatabase(own.databasePath(), {"UPDATE RADY1 SET ID = 0 WHERE ID = 3"}));
         HostedModule<TipsModule> hosted(own.programFolder());
         NodeTreeView *tree = hosted.module->tree;
         QCOMPARE(topLevel(tree), QStringList({"Sam sobie rodzicem", "Grupa"}));
