@@ -170,10 +170,29 @@ constexpr std::array<QLatin1String, 4> rawElements = {QLatin1String("script"), Q
 // The raw element whose start tag begins at "<" at position at, or -1.
 int rawElementAt(QStringView text, qsizetype at)
 {
-    for (int element = 0; element < int(rawElements.size()); ++element) {
+    // Most tags of a slide are none of these, and their first letter says so (measured: checking every name at every
+    // tag took a third of a slide's composing).
+    const auto candidates = [&]() -> std::pair<int, int> {
+        switch (at + 1 < text.size() ? char16_t(text[at + 1].unicode() | 0x20) : 0) {
+        case u's':
+            return {0, 2};
+        case u'p':
+            return {2, 3};
+        case u't':
+            return {3, 4};
+        default:
+            return {0, 0};
+        }
+    }();
+    for (int element = candidates.first; element < candidates.second; ++element) {
         const QLatin1String name = rawElements[element];
         const qsizetype end = at + 1 + name.size();
-        if (end > text.size() || text.mid(at + 1, name.size()).compare(name, Qt::CaseInsensitive) != 0)
+        if (end > text.size())
+            continue;
+        qsizetype i = 0;
+        while (i < name.size() && char16_t(text[at + 1 + i].unicode() | 0x20) == char16_t(name[i].unicode()))
+            ++i;
+        if (i < name.size())
             continue;
         // "<pre>" and "<pre class=...>", never "<preface>".
         if (end == text.size() || text[end] == QLatin1Char('>') || text[end] == QLatin1Char('/') || text[end].isSpace())
@@ -182,23 +201,60 @@ int rawElementAt(QStringView text, qsizetype at)
     return -1;
 }
 
+// The start ("<") of the next raw element in text from position from on, setting open to it; text's size when there is
+// none. A plain loop: a call of indexOf() for each tag cost more than the scan itself.
+qsizetype nextRawStart(QStringView text, qsizetype from, int &open)
+{
+    const char16_t *chars = text.utf16();
+    for (qsizetype lt = from; lt < text.size(); ++lt) {
+        if (chars[lt] == u'<' && (open = rawElementAt(text, lt)) >= 0)
+            return lt;
+    }
+    return text.size();
+}
+
+// The position after the end tag's ">" of the open raw element, from position from on, clearing open; -1 when the
+// element goes on past the line (an end tag broken over lines ends it all the same).
+qsizetype rawEndAfter(QStringView text, qsizetype from, int &open)
+{
+    // A start tag never matches "</name".
+    const qsizetype endStart = text.indexOf(QLatin1String("</") + rawElements[open], from, Qt::CaseInsensitive);
+    const qsizetype rawEnd = endStart < 0 ? -1 : text.indexOf(QLatin1Char('>'), endStart);
+    if (endStart >= 0)
+        open = -1;
+    return rawEnd < 0 ? -1 : rawEnd + 1;
+}
+
+// Which lines a raw element touches (open at the line's start, or starting in it), in one scan: only those are cut
+// into pieces, the others are changed whole.
+QVector<bool> linesTouchedByRawElements(const QStringList &lines)
+{
+    QVector<bool> touched(lines.size(), false);
+    int open = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView text(lines[i]);
+        qsizetype from = 0;
+        touched[i] = open >= 0;
+        while (from >= 0 && from < text.size()) {
+            if (open < 0) {
+                from = nextRawStart(text, from, open);
+                if (from == text.size())
+                    break;
+                touched[i] = true;
+            }
+            from = rawEndAfter(text, from, open);
+        }
+    }
+    return touched;
+}
+
 // Calls change(piece) for the parts of a line outside raw elements and keeps the rest as it is; open carries the raw
 // element still open at the end of a line (-1: none) to the next. A raw part runs from its start tag's "<" to its end
 // tag's ">". Returns whether the line changed.
 template<typename Change> bool changeOutsideRawElements(QString &line, int &open, Change change)
 {
     const QStringView text(line);
-    // The start of the next raw element from position from on, setting open; the line's size when there is none.
-    const auto nextRawStart = [&](qsizetype from) {
-        for (qsizetype lt = text.indexOf(QLatin1Char('<'), from); lt >= 0;
-             lt = text.indexOf(QLatin1Char('<'), lt + 1)) {
-            open = rawElementAt(text, lt);
-            if (open >= 0)
-                return lt;
-        }
-        return text.size();
-    };
-    qsizetype rawStart = open < 0 ? nextRawStart(0) : 0;
+    qsizetype rawStart = open < 0 ? nextRawStart(text, 0, open) : 0;
     if (rawStart == text.size())
         return change(line);
     QString out;
@@ -213,23 +269,38 @@ template<typename Change> bool changeOutsideRawElements(QString &line, int &open
             if (from >= text.size())
                 break;
         }
-        // A start tag never matches "</name".
-        const qsizetype endStart = text.indexOf(QLatin1String("</") + rawElements[open], from, Qt::CaseInsensitive);
-        const qsizetype rawEnd = endStart < 0 ? -1 : text.indexOf(QLatin1Char('>'), endStart);
-        if (rawEnd < 0) {
+        const qsizetype after = rawEndAfter(text, from, open);
+        if (after < 0) {
             out += text.mid(from);
-            if (endStart >= 0)
-                open = -1; // an end tag broken over lines ends the element all the same
             break;
         }
-        out += text.mid(from, rawEnd + 1 - from);
-        from = rawEnd + 1;
-        open = -1;
-        rawStart = nextRawStart(from);
+        out += text.mid(from, after - from);
+        from = after;
+        rawStart = nextRawStart(text, from, open);
     }
     if (changed)
         line = out;
     return changed;
+}
+
+// Changes each line outside its raw elements; touched says which lines have any (linesTouchedByRawElements).
+template<typename Change> void changeLines(QStringList &lines, const QVector<bool> &touched, Change change)
+{
+    int open = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (touched[i])
+            changeOutsideRawElements(lines[i], open, change);
+        else
+            change(lines[i]);
+    }
+}
+
+void highlightLines(QStringList &lines, const QVector<bool> &touched, const QString &phrase)
+{
+    if (phrase.isEmpty())
+        return;
+    QString lower;
+    changeLines(lines, touched, [&](QString &piece) { return highlightLine(piece, phrase, lower); });
 }
 
 } // namespace
@@ -256,12 +327,8 @@ bool isOutsideTag(const QString &line, int p, int n)
 
 void highlightPhrase(QStringList &lines, const QString &phrase)
 {
-    if (phrase.isEmpty())
-        return;
-    QString lower;
-    int open = -1;
-    for (QString &line : lines)
-        changeOutsideRawElements(line, open, [&](QString &piece) { return highlightLine(piece, phrase, lower); });
+    if (!phrase.isEmpty())
+        highlightLines(lines, linesTouchedByRawElements(lines), phrase);
 }
 
 void PageComposer::start()
@@ -284,8 +351,9 @@ void PageComposer::stop()
 void PageComposer::composeSlidePage(const QString &slideText, const QString &phrase, const QString &slideFolder)
 {
     bodyLines = splitLines(slideText);
-    if (!phrase.isEmpty())
-        highlightPhrase(bodyLines, phrase);
+    // Highlighting adds no raw element, nor does the pictures' folder: the lines found here stay the ones touched.
+    const QVector<bool> touched = linesTouchedByRawElements(bodyLines);
+    highlightLines(bodyLines, touched, phrase);
 
     const QString source = QStringLiteral("<img src=\"");
     const QString folderSource = source + slideFolder;
@@ -296,11 +364,15 @@ void PageComposer::composeSlidePage(const QString &slideText, const QString &phr
     page += headerLines;
     page.append(QStringLiteral("<table id=\"tg\"><tr><td id=\"tg\"> "));
     int open = -1;
-    for (QString line : std::as_const(bodyLines)) {
+    for (qsizetype i = 0; i < bodyLines.size(); ++i) {
+        QString line = bodyLines.at(i);
         // Any line holding the exact form also holds "<img", the condition for rewriting at all.
         if (findText(line, source, 0) >= 0)
             line.replace(source, folderSource);
-        changeOutsideRawElements(line, open, bindOneLetterWords);
+        if (touched[i])
+            changeOutsideRawElements(line, open, bindOneLetterWords);
+        else
+            bindOneLetterWords(line);
         if (folderBreaksLines)
             page += splitLines(line + QLatin1String("\r\n"));
         else
