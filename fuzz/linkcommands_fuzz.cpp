@@ -53,10 +53,10 @@ public:
         if (id <= 0)
             std::abort();
     }
-    ContentFileState fileState(const QString &path, const QString &) const override
+    kolva::ContentFileState fileState(const QString &path, const QString &) const override
     {
         checkInFilmFolder(path);
-        return m_answers & 8 ? ContentFileState::Usable : ContentFileState::Missing;
+        return m_answers & 8 ? kolva::ContentFileState::Usable : kolva::ContentFileState::Missing;
     }
     void playFilm(const QString &path, const QString &) override { checkInFilmFolder(path); }
     QString programFolder() const override { return QStringLiteral("/opt/kolva/"); }
