@@ -1,6 +1,7 @@
 #include "folders.h"
 
 #include "applog.h"
+#include "savefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,10 +80,8 @@ void deleteFolderTree(const QString &folder)
 
 QString userDocumentsFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    return folder + QLatin1Char('/');
+    // An account without xdg-user-dirs has no Documents folder: the home folder stands in for it.
+    return saveStartFolder({QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
 }
 
 std::unique_ptr<QLockFile> lockSingleInstance(const QString &privateFolder)

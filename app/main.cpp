@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(KOLVA_VERSION));
     // The desktop entry's name: window managers match the running program to its entry and icon by it.
     QApplication::setDesktopFileName(QStringLiteral(KOLVA_APP_ID));
-    kolva::installQtTranslation(QLocale());
+    kolva::usePolishLocale();
     // Qt has taken its own options (-platform, -style, ...) out of the arguments by now.
     const kolva::CommandLine commandLine = kolva::parseCommandLine(QCoreApplication::arguments());
     if (!commandLine.error.isEmpty()) {
@@ -130,6 +130,8 @@ int main(int argc, char *argv[])
         mainWindow->show();
         if (shutdownSignals.wasRequested())
             return 0;
+        if (mainWindow->startFailed())
+            return 1;
         return app.exec();
     } catch (const std::exception &e) {
         QMessageBox::critical(nullptr, QStringLiteral("KOLVA"), QString::fromUtf8(e.what()));

@@ -81,6 +81,11 @@ MainWindow::~MainWindow()
     m_lifecycle->cleanUp();
 }
 
+bool MainWindow::startFailed() const
+{
+    return m_lifecycle->startFailed();
+}
+
 bool MainWindow::startupDone() const
 {
     return m_lifecycle->startupDone();
@@ -258,7 +263,7 @@ void MainWindow::updateWindowActions()
 
 void MainWindow::showStatus(const QString &info)
 {
-    statusDate->setText(QLocale::system().toString(m_context.seams.clock->now().date(), QLocale::ShortFormat));
+    statusDate->setText(QLocale().toString(m_context.seams.clock->now().date(), QLocale::ShortFormat));
     statusModule->setText(moduleTabs->tabText(moduleTabs->currentIndex()));
     statusInfo->setText(info);
 }

@@ -52,6 +52,8 @@ public:
 
     bool passedInstanceCheck() const { return m_instanceLock != nullptr; }
     bool startupDone() const;
+    // The start ended because the content could not be opened (the user was told why).
+    bool startFailed() const;
     // Whether every module has started (they start once the home page is on screen, or when first needed).
     bool modulesStarted() const;
     void startAllModules();

@@ -7,6 +7,7 @@
 #include "tipsmodule.h"
 #include "applog.h"
 #include "dberror.h"
+#include "dbfailure.h"
 #include "folders.h"
 #include "glossarywindow.h"
 #include "homepage.h"
@@ -66,7 +67,21 @@ void ProgramLifecycle::prepareFirstShow()
     if (!m_window.m_passwords->hasAccessPassword())
         loadHomePage();
     qCInfo(lcStartup) << "attaching the database";
-    openDatabase();
+    if (!openDatabase()) {
+        // Told once: the modules would only say again that there is no database. The program ends with a failure.
+        m_startFailed = true;
+        firstShowPending = false;
+        m_startupDone = true;
+        if (m_overrideCursor) {
+            QApplication::restoreOverrideCursor();
+            m_overrideCursor = false;
+        }
+        QTimer::singleShot(0, this, [this] {
+            closeWithoutQuestion();
+            QCoreApplication::exit(1);
+        });
+        return;
+    }
     qCInfo(lcStartup) << "database attached";
     if (ProgramWindows *windows = m_window.m_windows) {
         m_window.m_windowList->setSearchWindow(windows->search);
@@ -91,7 +106,7 @@ void ProgramLifecycle::applyStartWindowState(int state)
         m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
 }
 
-void ProgramLifecycle::openDatabase()
+bool ProgramLifecycle::openDatabase()
 {
     const AppContext &context = m_window.m_context;
     FbDatabase::Params params;
@@ -100,13 +115,26 @@ void ProgramLifecycle::openDatabase()
     params.password = context.config.databasePassword;
     params.charset = QStringLiteral("WIN1250");
     params.dialect = 3;
+    if (serverOfLocation(params.location).isEmpty() && !QFileInfo(params.location).exists()) {
+        // A folder that holds no content (a mistyped --content, a copy without dane/): said in those words.
+        const QString folder = QDir::cleanPath(m_window.m_programFolder);
+        QString missing = QDir(folder).relativeFilePath(params.location);
+        if (missing.startsWith(QLatin1String("..")))
+            missing = params.location;
+        context.seams.messages->showMessage(
+            tr("W folderze %1 nie ma treści programu: brak %2.").arg(QDir::toNativeSeparators(folder), missing));
+        return false;
+    }
     try {
         m_window.contentDatabase.open(params);
     } catch (const DbError &e) {
-        context.seams.messages->showMessage(tr("Błąd otwarcia bazy danych:\n") + e.message());
-        return;
+        const QString reason = e.detail().isEmpty() ? e.message() : tr("Szczegóły: ") + e.detail();
+        context.seams.messages->showMessage(
+            tr("Nie można otworzyć treści programu: %1\n\n%2").arg(QDir::toNativeSeparators(params.location), reason));
+        return false;
     }
     createSlideIndex(params);
+    return true;
 }
 
 void ProgramLifecycle::createSlideIndex(const FbDatabase::Params &params)
@@ -270,7 +298,7 @@ void ProgramLifecycle::startNextModule()
 {
     if (m_moduleStartFallback)
         m_moduleStartFallback->stop();
-    if (m_closed)
+    if (m_closed || m_startFailed)
         return;
     for (TreeListModule *module : modulesInStartOrder()) {
         if (module && !module->isStarted()) {
@@ -297,6 +325,8 @@ void ProgramLifecycle::allModulesStarted()
 
 void ProgramLifecycle::startAllModules()
 {
+    if (m_startFailed)
+        return;
     for (TreeListModule *module : modulesInStartOrder()) {
         if (module)
             module->ensureStarted();

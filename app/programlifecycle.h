@@ -30,6 +30,8 @@ public:
     // Set as the main window is made; false when another instance runs and the window is not to start.
     bool firstShowPending = false;
     bool startupDone() const { return m_startupDone; }
+    // True when the start ended because the content could not be opened; the program ends with a failure.
+    bool startFailed() const { return m_startFailed; }
     bool modulesStarted() const;
     // Starts every module not started yet, now.
     void startAllModules();
@@ -68,7 +70,8 @@ private:
     void startNextModule();
     void allModulesStarted();
     void applyStartWindowState(int state);
-    void openDatabase();
+    // False when the content could not be opened; the user has been told why.
+    bool openDatabase();
     // The index of the slides' text for the module search, with its progress in the status bar.
     void createSlideIndex(const FbDatabase::Params &params);
     void releaseSlideIndex();
@@ -84,6 +87,7 @@ private:
     bool m_askOnClose = true;
     bool m_closed = false;
     bool m_startupDone = false;
+    bool m_startFailed = false;
     bool m_overrideCursor = false;
     bool m_allModulesStarted = false;
     QTimer *m_moduleStartFallback = nullptr;

@@ -20,4 +20,10 @@ bool installQtTranslation(const QLocale &locale)
     return QCoreApplication::installTranslator(translator.release());
 }
 
+bool usePolishLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    return installQtTranslation(QLocale());
+}
+
 } // namespace kolva

@@ -9,4 +9,8 @@ namespace kolva {
 // Qt then speaks English, as it does without any translation.
 bool installQtTranslation(const QLocale &locale);
 
+// The program speaks Polish whatever the environment's locale: Polish dates and numbers (the default locale) and Qt's
+// own dialogs in Polish. False when Qt's Polish translation is missing.
+bool usePolishLocale();
+
 } // namespace kolva

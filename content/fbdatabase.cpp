@@ -165,7 +165,9 @@ bool writeFile(const QString &path, const QByteArray &content)
         return true;
     current.close();
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+    // Unbuffered, so that a write the disk takes only in part is seen before the file is committed.
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(content) == content.size() &&
+           file.commit();
 }
 
 bool linkTo(const QString &link, const QString &target)
@@ -281,7 +283,7 @@ void FbDatabase::open(const Params &params)
         const QString engineText = statusText(status);
         const DbFailure failure = classifyDbFailure(errorCodes(status), DbStage::Opening);
         if (failure == DbFailure::Other)
-            throw DbError(engineText);
+            throw DbError(QObject::tr("Nie można otworzyć bazy danych %1.").arg(params.location), engineText);
         // The user gets what to do; the log keeps the engine's own words (neither holds the password).
         qCWarning(lcContent) << "database not opened:" << engineText;
         throw DbError(dbFailureMessage(failure, serverOfLocation(params.location)));
@@ -292,9 +294,14 @@ void FbDatabase::open(const Params &params)
         QString error;
         if (!isReadOnlyDatabase(&m_handles->db, &error)) {
             close();
-            throw DbError(error.isEmpty() ? QObject::tr("Baza danych nie jest oznaczona jako tylko do odczytu, a "
-                                                        "tylko taką program czyta wspólnie z innymi użytkownikami.")
-                                          : error);
+            throw DbError(
+                error.isEmpty()
+                    ? QObject::tr("Baza danych nie jest oznaczona jako tylko do odczytu, a tylko taką program "
+                                  "czyta wspólnie z innymi użytkownikami. Tak oznacza ją narzędzie "
+                                  "kolva-content, które buduje treść; istniejącą bazę oznacza polecenie:\n"
+                                  "gfix -mode read_only %1")
+                          .arg(params.location)
+                    : error);
         }
     }
     m_dialect = static_cast<unsigned short>(params.dialect);

@@ -100,7 +100,9 @@ bool IniFile::save(const QString &path) const
     QSaveFile file(path);
     // A writable file in a folder that is not writable is still written, though not atomically.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write reports every byte written even when the disk took only part, and the cut file
+    // would then be committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray bytes;
     for (const QString &line : m_lines)

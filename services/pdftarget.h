@@ -1,5 +1,6 @@
 #pragma once
 
+#include "savefolder.h"
 #include "seams.h"
 
 #include <QCoreApplication>
@@ -24,12 +25,13 @@ inline QString pdfFileName(const QString &title)
     return name + QStringLiteral(".pdf");
 }
 
-// "Zapisz jako PDF": the save dialog, as for documents, in folder with the title as the file name; the chosen path,
-// or empty when cancelled.
-inline QString askPdfTarget(FileDialogSeam *files, const QString &folder, const QString &title)
+// "Zapisz jako PDF": the save dialog, as for documents, in folder (or the home folder, when it is not there) with the
+// title as the file name; the chosen path, or empty when cancelled.
+inline QString askPdfTarget(FileDialogSeam *files, const QString &documentsFolder, const QString &title)
 {
     if (!files)
         return QString();
+    const QString folder = saveStartFolder({documentsFolder});
     return files->saveFileName(folder, folder + pdfFileName(title),
                                QCoreApplication::translate("PdfTarget", "Pliki *.pdf|*.pdf"), QStringLiteral("pdf"));
 }

@@ -1,5 +1,6 @@
 #include "documentsmodule.h"
 #include "saveashintdialog.h"
+#include "diskfull.h"
 #include "documentpreview.h"
 #include "fbdatabase.h"
 #include "fixture.h"
@@ -35,6 +36,8 @@
 #include <QWebEngineProfile>
 
 #include <functional>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -576,17 +579,70 @@ private slots:
         QCOMPARE(m_env->fakes.shell.opened.size(), 1);
     }
 
-    void saveAs_failedCopy_saysSoAndKeepsTheChosenFolder()
+    // The dialog starts in a folder that exists, with the file's name joined to it: the remembered folder (written
+    // with or without the closing slash), else the documents folder, else the home folder.
+    void saveAs_startsInAFolderThatExists_data()
     {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<bool>("documentsThere");
+        QTest::addColumn<QString>("expected"); // "remembered", "documents" or "home"
+        QTest::newRow("remembered with a slash") << "scratch/" << true << "remembered";
+        QTest::newRow("remembered without a slash") << "scratch" << true << "remembered";
+        QTest::newRow("remembered gone") << "gone/" << true << "documents";
+        QTest::newRow("remembered and documents gone") << "gone" << false << "home";
+        QTest::newRow("nothing remembered, no documents") << "" << false << "home";
+    }
+    void saveAs_startsInAFolderThatExists()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(bool, documentsThere);
+        QFETCH(QString, expected);
         select("Formularze", "Plakat");
         m_module->templateAction->trigger();
-        // A folder that vanished while the dialog was open.
-        const QString folder = m_scratch.filePath("usunięty folder");
-        m_env->fakes.files.answers = {folder + "/plakat.png"};
+        const QString scratch = m_scratch.path();
+        m_module->saveFolder = remembered.isEmpty() ? QString() : scratch + "/" + QString(remembered).remove("scratch");
+        m_env->shell.documents = documentsThere ? m_content->programFolder() : scratch + "/nie ma/";
+        m_env->fakes.files.answers = {QString()}; // cancelled
         m_module->saveAsAction->trigger();
-        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Błąd, nie skopiowano pliku."}));
+        QCOMPARE(m_env->fakes.files.requests.size(), 1);
+        const QString folder = expected == "remembered"  ? scratch + "/"
+                               : expected == "documents" ? m_content->programFolder()
+                                                         : QDir::homePath() + "/";
+        QCOMPARE(m_env->fakes.files.requests.first().folder, folder);
+        QCOMPARE(m_env->fakes.files.requests.first().fileName, folder + "plakat.png");
+    }
+
+    // A copy that fails says where to and why.
+    void saveAs_failedCopy_saysWhyAndKeepsTheChosenFolder_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder gone") << "gone"
+                                     << "Folder nie istnieje";
+        QTest::newRow("disk full") << "full"
+                                   << "Brak miejsca na dysku";
+    }
+    void saveAs_failedCopy_saysWhyAndKeepsTheChosenFolder()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        select("Formularze", "Plakat");
+        m_module->templateAction->trigger();
+        // A folder that vanished while the dialog was open, or a disk with no room for the file.
+        const QString folder = fault == "gone" ? m_scratch.filePath("usunięty folder") : m_scratch.path();
+        const QString target = folder + "/plakat.png";
+        m_env->fakes.files.answers = {target};
+        {
+            std::optional<DiskFull> full;
+            if (fault == "full")
+                full.emplace();
+            m_module->saveAsAction->trigger();
+        }
+        QCOMPARE(m_env->fakes.messages.messages,
+                 QStringList("Błąd, nie skopiowano pliku do:\n'" + target + "'\n" + reason + "."));
         QCOMPARE(m_module->saveFolder, folder + "/");
         QVERIFY(m_env->fakes.shell.opened.isEmpty());
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void saveAs_missingDocumentFile_saysSoBeforeAnyDialog()

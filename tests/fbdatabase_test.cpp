@@ -264,6 +264,8 @@ private slots:
         const QString answer = reader.answer();
         QVERIFY2(answer.startsWith(QStringLiteral("error ")), qPrintable(answer));
         QVERIFY2(answer.contains(QStringLiteral("tylko do odczytu")), qPrintable(answer));
+        // And how to make it so.
+        QVERIFY2(answer.contains(QStringLiteral("kolva-content")), qPrintable(answer));
         QVERIFY(reader.process.waitForFinished(10000));
         QCOMPARE(reader.process.exitCode(), 1);
     }

@@ -126,6 +126,24 @@ private slots:
         QVERIFY(!kolva::writeFileReplacing(root.filePath("brak/sg.html"), "x"));
     }
 
+    // A new account may have no Documents folder (no xdg-user-dirs): files are then offered in the home folder, never
+    // in a folder that is not there.
+    void userDocumentsFolder_isOneThatExists()
+    {
+        QTemporaryDir home;
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+        const QString withoutDocuments = userDocumentsFolder();
+        QVERIFY(QDir().mkpath(home.filePath("Documents")));
+        const QString withDocuments = userDocumentsFolder();
+        qputenv("HOME", savedHome);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        QCOMPARE(withoutDocuments, home.path() + "/");
+        QCOMPARE(withDocuments, home.filePath("Documents") + "/");
+    }
+
     void deleteFolderTree_missingFolder_isIgnored()
     {
         QTemporaryDir root;

@@ -1,4 +1,5 @@
 #include "learnerstore.h"
+#include "diskfull.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,15 +15,14 @@
 
 #include <sqlite3.h>
 
-#include <csignal>
 #include <functional>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kolva;
+using kolva::testing::DiskFull;
 
 namespace {
 
@@ -60,25 +60,6 @@ void runSql(const QString &path, const QStringList &statements)
     }
     QSqlDatabase::removeDatabase(name);
 }
-
-// A file system with no room left for this process: files cannot grow past the size they have (the soft limit on a
-// file's size, which a full disk shows the same way to SQLite). Lifted again when it goes out of scope.
-class DiskFull
-{
-public:
-    DiskFull()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit full = m_saved;
-        full.rlim_cur = 1;
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 // Another program's connection to the store, as an sqlite3 session or a backup tool holds it.
 class OtherProgram

@@ -1,4 +1,5 @@
 #include "inifile.h"
+#include "diskfull.h"
 #include "settings.h"
 #include "windows1250.h"
 
@@ -198,6 +199,24 @@ private slots:
         IniFile ini = iniOf("[Testy]\nDzwieki=1\n");
         QVERIFY(!ini.save(dir.filePath("plik/kolva.ini")));
         QVERIFY(!ini.save(dir.filePath("brak/kolva.ini")));
+    }
+
+    // A disk that takes part of the file: the save fails and the file it would have replaced is left whole.
+    void save_onAFullDisk_failsAndKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kolva.ini");
+        QVERIFY(iniOf("[Okno]\nStan=0\n").save(path));
+        IniFile longer = iniOf("[Okno]\nStan=2\nLewo=120\nGora=80\n");
+        bool saved = true;
+        {
+            const testing::DiskFull full;
+            saved = longer.save(path);
+        }
+        QVERIFY(!saved);
+        IniFile read;
+        QVERIFY(read.load(path));
+        QCOMPARE(read.lines(), QStringList({"[Okno]", "Stan=0"}));
     }
 
     void sectionExists_needsAKey()

@@ -97,7 +97,7 @@ private slots:
         QVERIFY(!f->openWindowsBox->isEnabled());
         QVERIFY(!f->searchAction->isEnabled());
         QVERIFY(f->searchButton->isHidden());
-        QCOMPARE(f->statusDate->text(), QLocale::system().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
+        QCOMPARE(f->statusDate->text(), QLocale().toString(QDate(2026, 3, 14), QLocale::ShortFormat));
         QCOMPARE(f->statusModule->text(), QStringLiteral("Strona główna"));
 
         // The module views live inside the main window; the module windows never show.
@@ -286,24 +286,37 @@ private slots:
         run.form()->close();
     }
 
-    void missingDatabase_reportedOnceThenByEachModule_windowStillOpens()
+    // Content that is not there, or cannot be opened, is told once, in Polish, and the start ends there: no module
+    // reports the same again, and the program ends with a failure status.
+    void contentThatCannotBeOpened_toldOnce_andTheStartEnds_data()
     {
+        QTest::addColumn<QByteArray>("database"); // what dane/KOLVA.FDB holds; empty: no such file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no content") << QByteArray() << "W folderze %1 nie ma treści programu: brak dane/KOLVA.FDB.";
+        QTest::newRow("not a database") << QByteArray("to nie jest baza danych\n").repeated(500)
+                                        << "Nie można otworzyć treści programu: %1dane/KOLVA.FDB";
+    }
+    void contentThatCannotBeOpened_toldOnce_andTheStartEnds()
+    {
+        QFETCH(QByteArray, database);
+        QFETCH(QString, message);
         QTemporaryDir programFolder;
+        if (!database.isEmpty()) {
+            QDir().mkpath(programFolder.filePath("dane"));
+            QFile file(programFolder.filePath("dane/KOLVA.FDB"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(database);
+        }
         QTemporaryDir priv;
         Run run(programFolder.path() + "/", newPrivateFolder(priv));
         QVERIFY(run.waitForStartup());
         const QStringList messages = run.fakes.messages.messages;
-        QCOMPARE(messages.size(), 5);
-        QVERIFY2(messages[0].startsWith("Błąd otwarcia bazy danych:\n"), qPrintable(messages[0]));
-        QVERIFY(messages[0].contains("KOLVA.FDB"));
-        const char *tags[] = {"PRAKTYK", "RADY", "DOKUM", "TESTY"};
-        for (int i = 0; i < 4; ++i)
-            QVERIFY2(messages[i + 1].startsWith(QStringLiteral("Błąd w %1-START:\n").arg(QLatin1String(tags[i]))),
-                     qPrintable(messages[i + 1]));
-        QVERIFY(run.form()->isVisible());
-        QCOMPARE(run.form()->moduleTabs->currentWidget(), run.form()->homeTab);
-        QCOMPARE(run.workingFiles(), kHomePageFiles);
-        run.form()->close();
+        QCOMPARE(messages.size(), 1);
+        const QString expected = message.arg(database.isEmpty() ? QDir::toNativeSeparators(programFolder.path())
+                                                                : programFolder.path() + "/");
+        QVERIFY2(messages[0].startsWith(expected), qPrintable(messages[0]));
+        QVERIFY(run.form()->startFailed());
+        QTRY_VERIFY(!run.form()->isVisible());
     }
 
     void exitQuestion_noKeepsRunning_yesStopsAndClosesTheDatabase()

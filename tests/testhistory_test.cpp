@@ -3,6 +3,7 @@
 #include "quizmodule.h"
 #include "testhistory.h"
 #include "testhistorywindow.h"
+#include "diskfull.h"
 #include "fixture.h"
 #include "panelhost.h"
 #include "windowenvironment.h"
@@ -374,6 +375,22 @@ private slots:
         m_tests->savePdfButton->click();
         QCOMPARE(m_env->fakes.messages.messages,
                  QStringList({"Błąd, nie zapisano pliku PDF:\n'/nonexistent-kolva-folder/wynik.pdf'"}));
+        QVERIFY(m_env->fakes.shell.opened.isEmpty());
+    }
+
+    // The PDF is written whole or not at all: a disk that takes only part of it is a failure, said as such.
+    void summaryPdf_onAFullDisk_saysSoAndLeavesNoFile()
+    {
+        m_tests->tree->setCurrentIndex(testNode(0));
+        runWith("ABCDABC");
+        const QString target = m_data->filePath("wynik.pdf");
+        m_env->fakes.files.answers = {target};
+        {
+            const DiskFull full;
+            m_tests->savePdfButton->click();
+        }
+        QCOMPARE(m_env->fakes.messages.messages, QStringList({"Błąd, nie zapisano pliku PDF:\n'" + target + "'"}));
+        QVERIFY(!QFileInfo::exists(target));
         QVERIFY(m_env->fakes.shell.opened.isEmpty());
     }
 

@@ -7,6 +7,7 @@
 #include "documentpreview.h"
 #include "fbdatabase.h"
 #include "previewgeometry.h"
+#include "savefolder.h"
 #include "shell.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 namespace kolva {
 
@@ -107,26 +110,51 @@ void settleLayouts(QWidget *widget)
 
 // Copies through a temporary file that replaces the target only when complete: a failed copy leaves an existing
 // file as it was.
-bool copyReplacing(const QString &source, const QString &target)
+// Why a file could not be written, in the user's words where there are any, the system's text otherwise.
+QString writeFailureReason(int error, const QFileDevice &file)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QCoreApplication::translate("DocumentsModule", "Brak miejsca na dysku");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QCoreApplication::translate("DocumentsModule", "Brak uprawnień");
+    case ENOENT:
+    case ENOTDIR:
+        return QCoreApplication::translate("DocumentsModule", "Folder nie istnieje");
+    default:
+        return file.errorString();
+    }
+}
+
+// Copies source over target, whole or not at all; the reason when it failed, empty when it was copied.
+QString copyReplacing(const QString &source, const QString &target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return in.errorString();
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    // Unbuffered, so that a write the disk takes only in part says so: a buffered one reports the whole chunk
+    // written, and QSaveFile then commits the cut file as if nothing had happened.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return writeFailureReason(errno, out);
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size()) {
+            const int error = errno;
             out.cancelWriting();
-            return false;
+            return writeFailureReason(error, out);
         }
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
-        return false;
+        return in.errorString();
     }
-    return out.commit();
+    errno = 0;
+    return out.commit() ? QString() : writeFailureReason(errno, out);
 }
 
 } // namespace
@@ -597,8 +625,7 @@ void DocumentsModule::showTemplate()
 
 void DocumentsModule::saveDocumentAs()
 {
-    if (!QFileInfo(saveFolder).isDir())
-        saveFolder = m_shell->documentsFolder();
+    saveFolder = saveStartFolder({saveFolder, m_shell->documentsFolder()});
     const QString source = documentFile(currentDocument().file);
     const QString name = QFileInfo(source).fileName();
     const QString extension = extensionOf(name);
@@ -609,8 +636,8 @@ void DocumentsModule::saveDocumentAs()
     if (target.isEmpty())
         return;
     saveFolder = QFileInfo(target).absolutePath() + QLatin1Char('/');
-    if (!copyReplacing(source, target)) {
-        m_context.seams.messages->showMessage(tr("Błąd, nie skopiowano pliku."));
+    if (const QString reason = copyReplacing(source, target); !reason.isEmpty()) {
+        m_context.seams.messages->showMessage(tr("Błąd, nie skopiowano pliku do:\n'%1'\n%2.").arg(target, reason));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -2,6 +2,7 @@
 
 #include "quizengine.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPageLayout>
@@ -66,12 +67,13 @@ QString testSummaryHtml(const TestSummaryReport &report)
 
 bool writeTestSummaryPdf(const TestSummaryReport &report, const QString &path)
 {
-    // Written beside the target and put in its place only once whole: a failed write leaves no half file behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    // Made in memory, then written beside the target and put in its place only once whole: a failed write leaves no
+    // half file behind. The writer does not check what its device took, and a buffered QSaveFile reports every byte
+    // written even when the disk took only part: the bytes are written here, unbuffered, and counted.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setTitle(tr("Podsumowanie testu") + QStringLiteral(": ") + report.testName);
         writer.setCreator(QStringLiteral("Arvelle"));
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
@@ -80,7 +82,9 @@ bool writeTestSummaryPdf(const TestSummaryReport &report, const QString &path)
         document.setHtml(testSummaryHtml(report));
         document.print(&writer);
     }
-    return file.commit();
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(pdf.data()) == pdf.data().size() &&
+           file.commit();
 }
 
 } // namespace kolva

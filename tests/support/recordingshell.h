@@ -26,7 +26,7 @@ public:
     FbDatabase *database() override { return &m_db; }
     QString programFolder() const override { return m_programFolder; }
     QString workingFolder() const override { return m_programFolder; }
-    QString documentsFolder() const override { return m_programFolder; }
+    QString documentsFolder() const override { return documents.isEmpty() ? m_programFolder : documents; }
     void showStatus(const QString &info) override { statuses.append(info); }
     void showProgress(const QString &text) override { progress = text; }
     void runLinkCommand(const QString &command) override { commands.append(command); }
@@ -38,6 +38,7 @@ public:
     void setShowSaveAsHint(bool on) override { saveAsHint = on; }
 
     bool saveAsHint = true;
+    QString documents; // the user's documents folder; empty: the program folder
 
     QVector<int> removed;
     int focusTimerStops = 0;

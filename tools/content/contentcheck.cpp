@@ -433,7 +433,8 @@ public:
         try {
             db.open({m_location.databasePath, QStringLiteral("sysdba"), QString(), QStringLiteral("WIN1250"), 3});
         } catch (const DbError &e) {
-            throw ContentError(QStringLiteral("cannot open %1: %2").arg(m_location.databasePath, e.message()));
+            throw ContentError(QStringLiteral("cannot open %1: %2")
+                                   .arg(m_location.databasePath, e.detail().isEmpty() ? e.message() : e.detail()));
         }
         m_db = &db;
         checkReadOnly();

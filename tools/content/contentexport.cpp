@@ -334,7 +334,8 @@ ContentModel readContentDatabase(const QString &databasePath, QStringList *notes
     try {
         db.open({databasePath, QStringLiteral("sysdba"), QString(), QStringLiteral("WIN1250"), 3});
     } catch (const DbError &e) {
-        throw ContentError(QStringLiteral("cannot open %1: %2").arg(databasePath, e.message()));
+        throw ContentError(
+            QStringLiteral("cannot open %1: %2").arg(databasePath, e.detail().isEmpty() ? e.message() : e.detail()));
     }
     Notes collected;
     ContentModel model;

@@ -105,7 +105,9 @@ int main(int argc, char *argv[])
             return 0;
         }
     } catch (const kolva::DbError &e) {
-        print(stderr, QStringLiteral("kolva-content: ") + e.message() + QLatin1Char('\n'));
+        // The engine's own words say more to a content author than the program's message for a user.
+        print(stderr, QStringLiteral("kolva-content: ") + (e.detail().isEmpty() ? e.message() : e.detail()) +
+                          QLatin1Char('\n'));
         return 2;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "kolva-content: %s\n", e.what());
